@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace cashbook {
+
+// Told about changes so that a view can follow the table.
+class LedgerTableObserver
+{
+public:
+    virtual ~LedgerTableObserver() = default;
+    virtual void ledgerCellChanged(int col, int row) = 0;
+    // Row count, column count or many cells changed at once.
+    virtual void ledgerReset() = 0;
+};
+
+// The cells of a ledger as the grid shows them. Row 0 holds the column titles
+// and column 0 the row numbers; cells are addressed (col, row) like the grid.
+class LedgerTable final
+{
+public:
+    LedgerTable(int columns = 0, int rows = 0);
+
+    int rowCount() const { return int(m_rows.size()); }
+    int columnCount() const { return m_columns; }
+    void setRowCount(int rows);
+    void setColumnCount(int columns);
+
+    // Out-of-range reads give an empty text; out-of-range writes are ignored.
+    const QString &cell(int col, int row) const;
+    void setCell(int col, int row, const QString &text);
+
+    QStringList row(int r) const;
+    // Cells beyond the given list become empty.
+    void setRow(int r, const QStringList &cells);
+    void insertRows(int at, int count = 1);
+    void removeRows(int at, int count = 1);
+    void clearRow(int r);
+
+    // Groups many changes into one reset notification.
+    void beginBulkChange();
+    void endBulkChange();
+
+    void setObserver(LedgerTableObserver *observer) { m_observer = observer; }
+
+    bool operator==(const LedgerTable &other) const
+    {
+        return m_columns == other.m_columns && m_rows == other.m_rows;
+    }
+
+private:
+    void notifyCell(int col, int row);
+    void notifyReset();
+
+    int m_columns = 0;
+    QList<QStringList> m_rows;
+    LedgerTableObserver *m_observer = nullptr;
+    int m_bulkDepth = 0;
+    bool m_bulkDirty = false;
+};
+
+} // namespace cashbook

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "util/Amount.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace cashbook {
+
+// What the defaults of the settings depend on: the working data root, the
+// window font and the display scale at the time they are made.
+struct SettingsContext
+{
+    QString root;
+    QString windowFontName;
+    int windowFontSize = 10;
+    qint64 dpiScale = 10000;
+};
+
+// The common settings record: one value per line of ZodeVod.ini, in the order
+// of the members below.
+struct ComSettings
+{
+    int ymdWd = 0, kamokuWd = 0, tekiyouWd = 0, inkinWd = 0, outkinWd = 0, zanWd = 0;
+    int StartRow = 1;
+    int gVersion = 276;
+    int kcodeWd = 0, tcodeWd = 0;
+    int gKouzaCount = 3;
+    int foSizeJDL = 11;
+    QString ComList;
+    QString ShowList;
+    QString PathName, DataDir, CodeDir, KamokuName, TekiyouName, useKouzaName, DepoKind;
+    std::array<QString, 4> BfileName;
+    quint8 tmpByte = 24;
+    QString FoName;
+    int FoSize = 10;
+    quint8 FoStyle = 0;
+    int FoColor = 0;
+    int bakTime = 20;
+    QString BankPathName, BankDir;
+    QString pUserCode, pUserName, pSectCode, pSectionName;
+    QString ynkKamoku, ynkTekiyou, yskKamoku, yskTekiyou;
+    int ToolBar1Col = 0, ToolBar1Row = 0, ToolBar2Col = 1, ToolBar2Row = 0;
+    int hintTime = 15;
+    int hcodeWd = 0, bcodeWd = 0;
+    QString prtFoName;
+    int memoWd = 0;
+    QString saveYear;
+    int teikaWd = -1, sryouWd = -1;
+    quint8 multiMark = 0, calcOutput = 0;
+    std::array<QString, 16> UserColor;
+    int pRowColor = 16297130;
+    QString jpNengou;
+    int jpSeireki = 2018;
+    int kmkLeft = 0, kmkTop = 0, kmkWidth = 0, kmkHeight = 0;
+    int tekLeft = 0, tekTop = 0, tekWidth = 0, tekHeight = 0;
+    int sectWd = 0;
+    QString nDepoCode, nDepoKind, nHojyoCode, TextDir;
+    int cEditorWidth = 0, cEditorHeight = 0;
+    QString svrCompName, LanPath, miniKamokuDir, ClientPath;
+    int stFormLeft = 0, stFormTop = 0, stFormWidth = 0, stFormHeight = 0;
+    quint8 shZei = 10, szType = 1;
+    QString MatrixYmd1, MatrixYmd2;
+    int foSize773 = 12;
+    int jpToday = 20190501;
+    Amount kabuSzei, kabuJzei;
+    int kamokuWidth = 0, kamokuHeight = 0;
+    int PrintFormLeft = 1, PrintFormTop = 1, PrintFormWidth = 0, PrintFormHeight = 0;
+    int LayoutFormWidth = 0, LayoutFormHeight = 0;
+    int PrintKamokuLeft = 1, PrintKamokuTop = 1, PrintKamokuWidth = 0, PrintKamokuHeight = 0;
+
+    // Not stored: set by whoever changes a field that must be written back.
+    bool changed = false;
+
+    static ComSettings defaults(const SettingsContext &ctx);
+
+    // Flag string positions are counted from 1; a position past the end reads '0'.
+    QChar comFlag(int position) const;
+    void setComFlag(int position, QChar value);
+    QChar showFlag(int position) const;
+    void setShowFlag(int position, QChar value);
+};
+
+inline constexpr int kSettingsLineCount = 117;
+inline constexpr int kFlagStringLength = 29;
+extern const char *const kDefaultComList;
+extern const char *const kDefaultShowList;
+extern const char *const kNoAdministratorName;
+inline constexpr const char *kSettingsFileName = "ZodeVod.ini";
+
+// The one program-wide instance.
+ComSettings &com();
+
+// Field names and values in file order, as written to the file.
+struct SettingsField
+{
+    QString name;
+    QString value;
+};
+QList<SettingsField> settingsFields(const ComSettings &settings);
+QStringList settingsFileLines(const ComSettings &settings);
+
+struct SettingsReadResult
+{
+    bool created = false;          // the file did not exist and was written with defaults
+    std::optional<QString> error;  // message for the user; fields read so far are kept
+};
+
+class SettingsFile final
+{
+public:
+    explicit SettingsFile(QString localRoot);
+
+    QString path() const { return m_path; }
+
+    // Writes first when the record is marked changed, then reads with every
+    // correction; a missing file is created with the defaults.
+    SettingsReadResult read(ComSettings &settings, const SettingsContext &ctx) const;
+
+    // Refused (with no message) while a backup or old copy
+    // of a ledger is open, so settings changed then are not stored.
+    enum class WriteOutcome { Written, RefusedBackupOpen, Failed };
+    WriteOutcome write(ComSettings &settings, QString *errorMessage = nullptr) const;
+
+    QString readErrorMessage() const;
+    QString writeErrorMessage() const;
+
+private:
+    QString m_path;
+};
+
+// Applies the read-time corrections, in their fixed order.
+void applySettingsCorrections(ComSettings &settings, const SettingsContext &ctx);
+
+} // namespace cashbook
