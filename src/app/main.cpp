@@ -1,2 +1,19 @@
+#include "startup/StartupSequence.h"
+#include "startup/gui/MainWindow.h"
+
 #include <QApplication>
-int main(int argc, char **argv) { QApplication app(argc, argv); return 0; }
+#include <QFontDatabase>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("cashbook"));
+    // The program's window font; the platform font serves where it is missing.
+    const QString family = QString::fromLatin1(cashbook::kWindowFontName);
+    if (QFontDatabase::families().contains(family))
+        QApplication::setFont(QFont(family, cashbook::kWindowFontSize));
+
+    cashbook::MainWindow window(cashbook::programStartupInput(QApplication::arguments()));
+    window.show();
+    return app.exec();
+}

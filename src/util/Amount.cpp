@@ -126,10 +126,16 @@ Amount Amount::rounded(int decimals) const
 QString Amount::format(int decimals, bool thousandsSeparators) const
 {
     decimals = qBound(0, decimals, kMaxDecimals);
-    const qint64 r = rounded(decimals).m_raw;
-    const bool negative = r < 0;
-    // Work in unsigned so that the most negative value has a magnitude.
-    const quint64 mag = negative ? quint64(0) - quint64(r) : quint64(r);
+    const bool negative = m_raw < 0;
+    // Unsigned magnitude so that rounding never overflows, even at the limits.
+    quint64 mag = negative ? quint64(0) - quint64(m_raw) : quint64(m_raw);
+    const quint64 step = quint64(kPow10[kMaxDecimals - decimals]);
+    if (step > 1) {
+        const quint64 rem = mag % step;
+        mag -= rem;
+        if (rem * 2 >= step)
+            mag += step;
+    }
     QString whole = QString::number(mag / quint64(kScale));
     if (thousandsSeparators)
         whole = groupThousands(whole);
@@ -138,7 +144,7 @@ QString Amount::format(int decimals, bool thousandsSeparators) const
         out += QLatin1Char('-');
     out += whole;
     if (decimals > 0) {
-        const quint64 frac = (mag % quint64(kScale)) / quint64(kPow10[kMaxDecimals - decimals]);
+        const quint64 frac = (mag % quint64(kScale)) / step;
         out += QLatin1Char('.');
         out += QString::number(frac).rightJustified(decimals, QLatin1Char('0'));
     }

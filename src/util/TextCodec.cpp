@@ -29,7 +29,8 @@ std::optional<QByteArray> encodeCp932(const QString &text, EncodeError *error)
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
             QStringEncoder one(kCodePage, QStringConverter::Flag::Stateless);
-            (void)one.encode(text.mid(i, len));
+            const QByteArray piece = one.encode(text.mid(i, len));
+            Q_UNUSED(piece);
             if (one.hasError()) {
                 error->character = text.at(i);
                 error->position = i;

@@ -1,0 +1,95 @@
+#include "startup/StartupSequence.h"
+
+#include "startup/DpiScale.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace cashbook {
+
+SettingsContext StartupState::settingsContext() const
+{
+    SettingsContext ctx;
+    ctx.root = workingRoot;
+    ctx.dpiScale = dpiScale;
+    return ctx;
+}
+
+StartupState runWindowCreation(const StartupInput &input, ComSettings &settings, const StartupMessageSink &sink)
+{
+    StartupState st;
+    st.dpiScale = dpiScaleFor(input.sysDpi);
+
+    if (!input.arguments.isEmpty()) {
+        sink(QStringLiteral("データファイルからは起動できません。"), MsgKind::Warning);
+        st.instError = true;
+        return st;
+    }
+
+    const DataRootChoice choice = chooseDataRoot(input.env);
+    const QString root = choice.root;
+    const auto marker = pendingFirstRunMarker(input.env.programDir, root);
+    st.kivUpdate = marker.has_value();
+    st.markerText = marker.value_or(QString());
+
+    if (choice.mustExist && !st.kivUpdate) {
+        const QString missing = missingRootMessage(root);
+        if (!missing.isEmpty()) {
+            sink(missing, MsgKind::Error);
+            st.instError = true;
+            return st;
+        }
+    }
+    if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
+        sink(QDir::toNativeSeparators(root) + QStringLiteral(" が見つかりません。"), MsgKind::Error);
+        st.instError = true;
+        return st;
+    }
+    st.localRoot = root;
+    st.workingRoot = root;
+
+    settings.changed = false;
+    SettingsContext ctx = st.settingsContext();
+    ctx.windowFontName = input.windowFontName;
+    ctx.windowFontSize = input.windowFontSize;
+    const SettingsFile file(st.localRoot);
+    const SettingsReadResult read = file.read(settings, ctx);
+    if (read.error)
+        sink(*read.error, MsgKind::Error);
+    if (st.kivUpdate && settings.PathName.isEmpty())
+        st.newSetup = true;
+
+    // Network sharing (the shared folder as working root) is not built yet:
+    // without it the working root stays the local one and sharing is off.
+    settings.setComFlag(9, u'0');
+    settings.LanPath = QDir::toNativeSeparators(st.workingRoot);
+
+    st.previousVersion = settings.gVersion;
+    const FolderCreation folders = createDataFolders(st.workingRoot);
+    if (!folders.ok()) {
+        sink(QDir::toNativeSeparators(folders.failedPath) + QStringLiteral(" が見つかりません。"), MsgKind::Error);
+        st.instError = true;
+        return st;
+    }
+    if (folders.created.contains(QStringLiteral("CashBox")))
+        settings.DataDir = QDir::toNativeSeparators(QDir(st.workingRoot).filePath(QStringLiteral("CashBox")));
+
+    bool ok = false;
+    const int firstYear = QString::number(settings.jpToday).left(4).toInt(&ok);
+    st.newSeireki = (ok ? firstYear : 2019) - 1;
+    const int todayCode = input.today.year() * 10000 + input.today.month() * 100 + input.today.day();
+    if (settings.jpNengou == QStringLiteral("平成") && todayCode >= settings.jpToday)
+        sink(QStringLiteral("新元号が始まりました。「設定．．．詳細設定」で和暦元号を書き換えて下さい。"), MsgKind::Information);
+    return st;
+}
+
+QString initialYearBoxText(const ComSettings &settings, bool eraYears, const QDate &today)
+{
+    if (!settings.saveYear.isEmpty())
+        return settings.saveYear;
+    if (eraYears)
+        return QString::number(today.year() - settings.jpSeireki);
+    return QString::number(today.year());
+}
+
+} // namespace cashbook

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "startup/CommonSettings.h"
+#include "startup/DataRoot.h"
+#include "util/MessageLayout.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace cashbook {
+
+inline constexpr int kProgramVersion = 303;
+inline constexpr const char *kProgramVersionText = "3.03";
+
+using StartupMessageSink = std::function<void(const QString &message, MsgKind kind)>;
+
+struct StartupInput
+{
+    StartupEnvironment env;
+    QStringList arguments;   // command-line arguments after the program name
+    int sysDpi = 96;
+    QString windowFontName;
+    int windowFontSize = 10;
+    QDate today;
+};
+
+// The state window creation leaves for the later start steps.
+struct StartupState
+{
+    bool instError = false;
+    bool kivUpdate = false;
+    bool newSetup = false;
+    QString markerText;     // the first-run marker taken by this start
+    QString localRoot;
+    QString workingRoot;
+    qint64 dpiScale = 10000;
+    int previousVersion = 0;
+    int newSeireki = 2018;
+    SettingsContext settingsContext() const;
+};
+
+// Window creation: arguments, data roots, settings, folders, era check.
+// Messages go to the sink in the order they are met.
+StartupState runWindowCreation(const StartupInput &input, ComSettings &settings, const StartupMessageSink &sink);
+
+// The year box text at start: the last saved text, else the era year or the
+// Western year of today.
+QString initialYearBoxText(const ComSettings &settings, bool eraYears, const QDate &today);
+
+} // namespace cashbook
+
+namespace cashbook {
+// The window font of the program: a Japanese gothic face that every
+// installation has, so that the settings defaults are the same everywhere.
+inline constexpr const char *kWindowFontName = "IPAGothic";
+inline constexpr int kWindowFontSize = 10;
+} // namespace cashbook

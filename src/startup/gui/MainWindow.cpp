@@ -1,0 +1,291 @@
+#include "startup/gui/MainWindow.h"
+
+#include "startup/DpiScale.h"
+#include "startup/FirstRun.h"
+#include "startup/gui/InstallDialog.h"
+#include "startup/gui/MainCommands.h"
+#include "util/gui/MessageBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace cashbook {
+
+namespace {
+
+void showStartupMessage(const QString &message, MsgKind kind)
+{
+    showMessageBox(message, kind, {MsgButton::OK}, MsgButton::OK);
+}
+
+} // namespace
+
+StartupInput programStartupInput(const QStringList &arguments)
+{
+    StartupInput input;
+    input.env.programDir = QCoreApplication::applicationDirPath();
+    input.env.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    input.env.rootOverride = qEnvironmentVariable(kRootOverrideVariable);
+    input.arguments = arguments.mid(1);
+    input.today = QDate::currentDate();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        input.sysDpi = qRound(screen->logicalDotsPerInch());
+    input.windowFontName = QString::fromLatin1(kWindowFontName);
+    input.windowFontSize = kWindowFontSize;
+    return input;
+}
+
+MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
+    : QMainWindow(parent)
+    , m_input(input)
+    , m_ledger(10, 3)
+{
+    // Window creation: start flags, timer stopped, then the data roots and settings.
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::applicationStateChanged);
+
+    buildWidgets();
+    m_commands = new MainCommands(*this);
+
+    m_state = runWindowCreation(m_input, com(), showStartupMessage);
+    if (m_state.instError)
+        return;
+    // The message window's pointer behaviour follows the settings.
+    setMessageBoxPointerTag(com().comFlag(19).digitValue() < 0 ? 0 : com().comFlag(19).digitValue());
+
+    // Grid style from the settings: 0 classic, 1 themed, 2 gradient; a non-digit gives 1.
+    const int style = com().comFlag(21).isDigit() ? com().comFlag(21).digitValue() : 1;
+    m_gridStyleBox->setCurrentIndex(qBound(0, style, 2));
+
+    // The ledger's page flags are not loaded yet: era years are the default.
+    m_yearBox->setEditText(initialYearBoxText(com(), true, m_input.today));
+    m_gengouBox->setCurrentText(com().jpNengou);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildWidgets()
+{
+    setWindowTitle(QStringLiteral("現金出納帳"));
+    m_toolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    m_toolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    addToolBarBreak();
+    m_toolBar2 = addToolBar(QStringLiteral("ToolBar2"));
+    m_toolBar2->setObjectName(QStringLiteral("ToolBar2"));
+
+    m_gengouBox = new QComboBox(this);
+    m_gengouBox->setObjectName(QStringLiteral("gengouBox"));
+    m_gengouBox->addItems({QStringLiteral("令和"), QStringLiteral("平成")});
+    m_yearBox = new QComboBox(this);
+    m_yearBox->setObjectName(QStringLiteral("yearBox"));
+    m_yearBox->setEditable(true);
+    m_gridStyleBox = new QComboBox(this);
+    m_gridStyleBox->setObjectName(QStringLiteral("GridStyleBox"));
+    m_gridStyleBox->addItems({QStringLiteral("標準タイプ"), QStringLiteral("OS依存タイプ"), QStringLiteral("グラデーション")});
+    m_lineText = new QLabel(QStringLiteral("Max:0"), this);
+    m_lineText->setObjectName(QStringLiteral("LineText"));
+    m_pageText = new QLabel(QStringLiteral("Page:1"), this);
+    m_pageText->setObjectName(QStringLiteral("PageText"));
+    m_toolBar2->addWidget(m_gengouBox);
+    m_toolBar2->addWidget(m_yearBox);
+    m_toolBar2->addWidget(m_gridStyleBox);
+    m_toolBar2->addWidget(m_lineText);
+    m_toolBar2->addWidget(m_pageText);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_grid = new QTableView(central);
+    m_grid->setObjectName(QStringLiteral("ExtGrid1"));
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_totals = new QTableView(central);
+    m_totals->setObjectName(QStringLiteral("ExtGrid2"));
+    m_totals->setFixedHeight(m_totals->verticalHeader()->defaultSectionSize() + 10);
+    m_totals->horizontalHeader()->hide();
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_totals);
+    setCentralWidget(central);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void MainWindow::FormShow()
+{
+    if (m_state.instError) {
+        m_timer->start();
+        return;
+    }
+    m_state.newSetup = firstRunSetup();
+    com().gVersion = kProgramVersion;
+    // Opening the last ledger, the bank account boxes and the column settings
+    // files are steps of their own; the window starts on an empty ledger.
+    m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
+    m_pageText->setText(QStringLiteral("Page:1"));
+    m_timerHcount = m_timerScount = m_timerMcount = 0;
+    m_timer->start();
+}
+
+bool MainWindow::firstRunSetup()
+{
+    FirstRunInput input;
+    input.kivUpdate = m_state.kivUpdate;
+    input.newSetup = m_state.newSetup;
+    input.root = m_state.workingRoot;
+    input.sampleDir = locateSampleDir(m_input.env.programDir);
+    input.programDirIsRoot = QFileInfo(m_input.env.programDir).canonicalFilePath()
+        == QFileInfo(m_state.workingRoot).canonicalFilePath();
+    if (m_state.kivUpdate && m_state.newSetup) {
+        InstallDialog dialog(m_input.env.programDir, this);
+        if (!qEnvironmentVariableIsSet("CASHBOOK_NO_MODAL"))
+            dialog.exec();
+        input.choice = dialog.choice();
+        com().FoName = dialog.chosenFontName();
+    }
+    SettingsContext ctx = m_state.settingsContext();
+    ctx.windowFontName = m_input.windowFontName;
+    ctx.windowFontSize = m_input.windowFontSize;
+    const FirstRunOutcome outcome = runFirstRunSetup(com(), SettingsFile(m_state.localRoot), ctx, input);
+    for (const QString &m : outcome.messages)
+        showMessageBox(m, MsgKind::Warning);
+    m_instSime = outcome.instSime;
+    m_instym = outcome.instym;
+    return outcome.newSetup;
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_startKiv && !m_state.instError)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void MainWindow::FormActivate()
+{
+    m_startKiv = false;
+    placeWindow();
+    if (com().FoName.isEmpty()) {
+        showMessageBox(QStringLiteral("表示フォント名が異常です。《設定．．．詳細設定．．．フォント．．．表示フォント名》を確認ください。"),
+                       MsgKind::Warning);
+    }
+}
+
+void MainWindow::placeWindow()
+{
+    const ComSettings &c = com();
+    if (c.stFormWidth != 0) {
+        setGeometry(qMax(0, c.stFormLeft), qMax(0, c.stFormTop), c.stFormWidth, c.stFormHeight);
+        return;
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        setGeometry(0, 0, area.width(), area.height() - scaledPixels(m_state.dpiScale, 40));
+    }
+}
+
+void MainWindow::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive) {
+        m_timerScount = 0;
+        m_timer->start();
+    } else if (!m_state.instError && !m_state.newSetup && !m_state.kivUpdate) {
+        // A first run must still reach its closing tick.
+        m_timer->stop();
+    }
+}
+
+void MainWindow::Timer1Timer()
+{
+    if (m_closing)
+        return;
+    if (m_state.instError) {
+        m_closing = true;
+        m_timer->stop();
+        close();
+        return;
+    }
+    if (QApplication::activeModalWidget())
+        return;
+    if (m_state.newSetup || m_state.kivUpdate) {
+        m_timer->stop();
+        recordMarkerTaken(m_state.localRoot, m_state.markerText);
+        com().changed = true;
+        writeSettingsIfChanged();
+        showMessageBox(m_state.newSetup ? QStringLiteral("新規インストールは終了しました。一旦、終了します。")
+                                        : QStringLiteral("バージョンアップは終了しました。一旦、終了します。"),
+                       MsgKind::Information);
+        m_closing = true;
+        close();
+        return;
+    }
+    if (com().showFlag(2) == u'0') {
+        if (++m_timerHcount >= com().hintTime) {
+            // The start guide is a dialog of its own, not built yet.
+            m_timerHcount = 0;
+            return;
+        }
+    }
+    // Automatic save runs here once ledgers can be saved.
+}
+
+void MainWindow::storeWindowPlacement()
+{
+    ComSettings &c = com();
+    if (isMaximized()) {
+        const QRect r = geometry();
+        c.stFormLeft = 0;
+        c.stFormTop = 0;
+        c.stFormWidth = r.width() - 10;
+        c.stFormHeight = r.height() - 20;
+    } else {
+        const QRect r = geometry();
+        c.stFormLeft = r.x();
+        c.stFormTop = qMax(0, r.y());
+        c.stFormWidth = r.width();
+        c.stFormHeight = r.height();
+    }
+    c.setComFlag(15, isMaximized() ? u'1' : u'0');
+}
+
+void MainWindow::writeSettingsIfChanged()
+{
+    if (!com().changed || m_state.localRoot.isEmpty())
+        return;
+    QString why;
+    if (SettingsFile(m_state.localRoot).write(com(), &why) == SettingsFile::WriteOutcome::Failed)
+        showMessageBox(why, MsgKind::Error);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_timer->stop();
+    if (!m_state.instError && !m_state.newSetup && !m_state.kivUpdate && m_shown) {
+        storeWindowPlacement();
+        com().changed = true;
+    }
+    writeSettingsIfChanged();
+    event->accept();
+}
+
+} // namespace cashbook

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ledger/LedgerTable.h"
+#include "startup/StartupSequence.h"
+
+#include <QMainWindow>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTimer;
+class QToolBar;
+
+namespace cashbook {
+
+class MainCommands;
+
+// The ledger window: start-up, the one-second timer and the ledger grid.
+class MainWindow final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(const StartupInput &input, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    const StartupState &startupState() const { return m_state; }
+    bool instError() const { return m_state.instError; }
+
+    LedgerTable &ledger() { return m_ledger; }
+    QTableView *ledgerGrid() const { return m_grid; }
+    QToolBar *toolBar1() const { return m_toolBar1; }
+    QToolBar *toolBar2() const { return m_toolBar2; }
+    QComboBox *yearBox() const { return m_yearBox; }
+    QComboBox *gengouBox() const { return m_gengouBox; }
+    QComboBox *gridStyleBox() const { return m_gridStyleBox; }
+    QTimer *timer1() const { return m_timer; }
+    MainCommands *commands() const { return m_commands; }
+
+    // The one-second tick; public so that tests can drive it.
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWidgets();
+    void FormShow();
+    void FormActivate();
+    bool firstRunSetup();
+    void placeWindow();
+    void storeWindowPlacement();
+    void writeSettingsIfChanged();
+    void applicationStateChanged(Qt::ApplicationState state);
+
+    StartupInput m_input;
+    StartupState m_state;
+    LedgerTable m_ledger;
+    bool m_shown = false;
+    bool m_startKiv = true;
+    bool m_closing = false;
+    int m_timerHcount = 0;
+    int m_timerScount = 0;
+    int m_timerMcount = 0;
+    QChar m_instSime = u'1';
+    QChar m_instym = u'1';
+
+    QTableView *m_grid = nullptr;
+    QTableView *m_totals = nullptr;
+    QToolBar *m_toolBar1 = nullptr;
+    QToolBar *m_toolBar2 = nullptr;
+    QComboBox *m_yearBox = nullptr;
+    QComboBox *m_gengouBox = nullptr;
+    QComboBox *m_gridStyleBox = nullptr;
+    QLabel *m_lineText = nullptr;
+    QLabel *m_pageText = nullptr;
+    QTimer *m_timer = nullptr;
+    MainCommands *m_commands = nullptr;
+};
+
+// The start-up input of the real program: program folder from the executable,
+// documents folder, the root override from the environment, today, the DPI.
+StartupInput programStartupInput(const QStringList &arguments);
+
+} // namespace cashbook

@@ -1,0 +1,234 @@
+#include "startup/CommonSettings.h"
+#include "util/FileIo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace cashbook;
+
+namespace {
+
+SettingsContext context(const QString &root, qint64 dpiScale = 10000)
+{
+    SettingsContext ctx;
+    ctx.root = root;
+    ctx.windowFontName = QStringLiteral("IPAGothic");
+    ctx.windowFontSize = 10;
+    ctx.dpiScale = dpiScale;
+    return ctx;
+}
+
+// The default file at 96 DPI for the data root /r, line by line.
+QStringList goldenDefaultLines()
+{
+    QStringList l = {"76", "91", "210", "90", "90", "90", "1", "276", "41", "41", "3", "11",
+                     "010010000C0000000000201000000", "00000000000000000000000000000",
+                     "", "/r/CashBox", "/r/CashCode", "", "", "", "普通預金", "", "", "", "",
+                     "24", "IPAGothic", "10", "0", "0", "20", "", "/r/BankBox", "", "", "", "",
+                     "現金", "現金出納帳より", "現金", "現金出納帳へ", "0", "0", "1", "0", "15", "41", "41",
+                     "IPAGothic", "91", "", "-1", "-1", "0", "0"};
+    for (char c = 'A'; c <= 'P'; ++c)
+        l.append(QStringLiteral("Color%1=FFFFFF").arg(QLatin1Char(c)));
+    l += QStringList{"16297130", "令和", "2018", "0", "0", "0", "0", "0", "0", "0", "0", "91",
+                     "111", "現金", "", "", "0", "0", QString::fromUtf8(kNoAdministratorName), "/r", "", "",
+                     "0", "0", "0", "0", "10", "1", "00.00.00", "00.00.00", "12", "20190501",
+                     " 1.53150000000000E+0001", " 5.00000000000000E+0000", "412", "524",
+                     "1", "1", "980", "800", "980", "800", "1", "1", "980", "800"};
+    return l;
+}
+
+QString settingsPath(const QTemporaryDir &dir) { return dir.filePath(QStringLiteral("ZodeVod.ini")); }
+
+void writeLines(const QString &path, const QStringList &lines)
+{
+    ASSERT_FALSE(writeCp932Lines(path, lines).has_value());
+}
+
+} // namespace
+
+TEST(CommonSettings, DefaultFileHasGoldenBytes)
+{
+    const QStringList golden = goldenDefaultLines();
+    ASSERT_EQ(golden.size(), kSettingsLineCount);
+    const ComSettings c = ComSettings::defaults(context(QStringLiteral("/r")));
+    EXPECT_EQ(settingsFileLines(c), golden);
+
+    QTemporaryDir dir;
+    ComSettings read;
+    const SettingsReadResult r = SettingsFile(dir.path()).read(read, context(QStringLiteral("/r")));
+    EXPECT_TRUE(r.created);
+    EXPECT_FALSE(r.error.has_value());
+    const QByteArray bytes = *readWholeFile(settingsPath(dir));
+    EXPECT_EQ(bytes, *encodeCp932(golden.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    EXPECT_TRUE(bytes.endsWith("800\r\n"));
+}
+
+TEST(CommonSettings, DefaultsScaleWithTheDisplay)
+{
+    // 144 DPI: dpiScale 15000; 41 × 1.5 = 61.5 rounds to the even 62.
+    const ComSettings c = ComSettings::defaults(context(QStringLiteral("/r"), 15000));
+    EXPECT_EQ(c.ymdWd, 114);
+    EXPECT_EQ(c.kcodeWd, 62);
+    EXPECT_EQ(c.PrintFormWidth, 1470);
+}
+
+TEST(CommonSettings, RoundTripKeepsEveryField)
+{
+    QTemporaryDir dir;
+    ComSettings c = ComSettings::defaults(context(dir.path()));
+    c.PathName = QStringLiteral("/r/CashBox/現金出納帳.gsp");
+    c.kabuSzei = Amount::fromRaw(204200);
+    c.BfileName[3] = QStringLiteral("～－");
+    c.teikaWd = -7;
+    c.ComList = QStringLiteral("110010000C00000000002010000001"); // 30 characters are kept
+    ASSERT_EQ(SettingsFile(dir.path()).write(c), SettingsFile::WriteOutcome::Written);
+    ComSettings back;
+    const SettingsReadResult r = SettingsFile(dir.path()).read(back, context(dir.path()));
+    EXPECT_FALSE(r.error.has_value());
+    EXPECT_EQ(settingsFileLines(back), settingsFileLines(c));
+}
+
+TEST(CommonSettings, ReadCorrections)
+{
+    struct Case { int line; const char *value; const char *field; const char *expected; };
+    const Case cases[] = {
+        {74, "1988", "jpNengou", "令和"},
+        {74, "1988", "jpSeireki", "2018"},
+        {46, "3", "hintTime", "15"},
+        {46, "5", "hintTime", "5"},
+        {116, "50", "PrintKamokuLeft", "50"},
+        {110, "50", "PrintFormLeft", "50"},
+        {110, "50", "PrintFormWidth", "980"},
+        {110, "50", "PrintFormHeight", "800"},
+        {112, "99", "LayoutFormHeight", "800"},
+        {106, "49", "kamokuHeight", "524"},
+        {12, "0", "foSizeJDL", "11"},
+        {11, "0", "gKouzaCount", "50"},
+        {98, "0", "szType", "1"},
+        {100, "", "MatrixYmd2", "00.00.00"},
+        {102, "0", "foSize773", "12"},
+        {103, "0", "jpToday", "20190501"},
+        {104, "0", "kabuJzei", " 5.00000000000000E+0000"},
+        {104, "15.5", "kabuSzei", " 1.55000000000000E+0001"},
+        {13, "1", "ComList", "110010000C0000000000201000000"},     // short: defaults fill the rest
+        {14, "0123", "ShowList", "01230000000000000000000000000"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        ComSettings base = ComSettings::defaults(context(dir.path()));
+        base.szType = 2;
+        base.MatrixYmd2 = QStringLiteral("05.01.01");
+        base.kabuJzei = Amount::fromUnits(3);
+        base.kamokuHeight = 600;
+        QStringList lines = settingsFileLines(base);
+        lines[c.line - 1] = QString::fromUtf8(c.value);
+        writeLines(settingsPath(dir), lines);
+        ComSettings read;
+        const SettingsReadResult r = SettingsFile(dir.path()).read(read, context(dir.path()));
+        EXPECT_FALSE(r.error.has_value());
+        QString got;
+        for (const SettingsField &f : settingsFields(read)) {
+            if (f.name == QLatin1String(c.field))
+                got = f.value;
+        }
+        EXPECT_EQ(got, QString::fromUtf8(c.expected)) << "line " << c.line << " = " << c.value;
+    }
+}
+
+TEST(CommonSettings, EarlierVersionSkipsTheObsoleteLine)
+{
+    QTemporaryDir dir;
+    ComSettings base = ComSettings::defaults(context(dir.path()));
+    base.gVersion = 120;
+    base.PathName = QStringLiteral("/old/帳簿.gsp");
+    base.PrintKamokuHeight = 777;
+    QStringList lines = settingsFileLines(base);
+    lines.insert(12, QStringLiteral(" 1.00000000000000E+0000"));
+    writeLines(settingsPath(dir), lines);
+    ComSettings read;
+    EXPECT_FALSE(SettingsFile(dir.path()).read(read, context(dir.path())).error.has_value());
+    EXPECT_EQ(read.gVersion, 120);
+    EXPECT_EQ(read.ComList, QString::fromLatin1(kDefaultComList));
+    EXPECT_EQ(read.PathName, QStringLiteral("/old/帳簿.gsp"));
+    EXPECT_EQ(read.PrintKamokuHeight, 777);
+}
+
+TEST(CommonSettings, DamagedFileKeepsWhatCouldBeRead)
+{
+    QTemporaryDir dir;
+    ComSettings base = ComSettings::defaults(context(dir.path()));
+    base.PathName = QStringLiteral("/x/帳簿.gsp");
+    base.bakTime = 99;
+    QStringList lines = settingsFileLines(base);
+    lines[30] = QStringLiteral("not a number"); // line 31: bakTime
+    writeLines(settingsPath(dir), lines);
+    ComSettings read = ComSettings::defaults(context(dir.path()));
+    read.pUserName = QStringLiteral("前の値");
+    const SettingsReadResult r = SettingsFile(dir.path()).read(read, context(dir.path()));
+    ASSERT_TRUE(r.error.has_value());
+    EXPECT_TRUE(r.error->startsWith(QStringLiteral("重大エラー！　コマンドファイル「")));
+    EXPECT_TRUE(r.error->contains(QStringLiteral("」がオープンできません。\r〔ファイル．．．インストール時に戻す〕を行って下さい。")));
+    EXPECT_EQ(read.PathName, QStringLiteral("/x/帳簿.gsp"));  // read before the bad line
+    EXPECT_EQ(read.pUserName, QStringLiteral("前の値"));      // after it: previous value
+    EXPECT_EQ(read.bakTime, 20);
+
+    // A short file: the missing lines keep their values, no crash, no message.
+    writeLines(settingsPath(dir), settingsFileLines(base).mid(0, 20));
+    ComSettings shortRead = ComSettings::defaults(context(dir.path()));
+    EXPECT_FALSE(SettingsFile(dir.path()).read(shortRead, context(dir.path())).error.has_value());
+    EXPECT_EQ(shortRead.PathName, base.PathName);
+    EXPECT_EQ(shortRead.jpToday, 20190501);
+
+    // Bytes that are not in the code page: reported, nothing changed.
+    QFile f(settingsPath(dir));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("76\r\n\x81\r\n");
+    f.close();
+    ComSettings bad = ComSettings::defaults(context(dir.path()));
+    EXPECT_TRUE(SettingsFile(dir.path()).read(bad, context(dir.path())).error.has_value());
+    EXPECT_EQ(bad.ymdWd, 76);
+}
+
+TEST(CommonSettings, WriteIsRefusedWhileABackupIsOpen)
+{
+    QTemporaryDir dir;
+    for (const char *path : {"/r/CashBox/a.gs~", "/r/CashBox/a.old"}) {
+        ComSettings c = ComSettings::defaults(context(dir.path()));
+        c.PathName = QString::fromUtf8(path);
+        c.changed = true;
+        EXPECT_EQ(SettingsFile(dir.path()).write(c), SettingsFile::WriteOutcome::RefusedBackupOpen);
+        EXPECT_FALSE(QFile::exists(settingsPath(dir)));
+        EXPECT_TRUE(c.changed);
+    }
+}
+
+TEST(CommonSettings, WriteFailureIsReportedAndKeepsTheChangedMark)
+{
+    ComSettings c = ComSettings::defaults(context(QStringLiteral("/r")));
+    c.changed = true;
+    QString why;
+    EXPECT_EQ(SettingsFile(QStringLiteral("/nonexistent/folder")).write(c, &why), SettingsFile::WriteOutcome::Failed);
+    EXPECT_TRUE(why.contains(QStringLiteral("」が書き込みできません。")));
+    EXPECT_TRUE(c.changed);
+
+    // A character the code page cannot hold fails the write, never turns into "?".
+    QTemporaryDir dir;
+    c.pUserName = QString::fromUtf8("\xf0\x9f\x98\x80");
+    EXPECT_EQ(SettingsFile(dir.path()).write(c, &why), SettingsFile::WriteOutcome::Failed);
+    EXPECT_FALSE(QFile::exists(settingsPath(dir)));
+}
+
+TEST(CommonSettings, ChangedRecordIsWrittenBeforeReading)
+{
+    QTemporaryDir dir;
+    ComSettings c = ComSettings::defaults(context(dir.path()));
+    ASSERT_EQ(SettingsFile(dir.path()).write(c), SettingsFile::WriteOutcome::Written);
+    c.pUserName = QStringLiteral("株式会社テスト");
+    c.changed = true;
+    SettingsFile(dir.path()).read(c, context(dir.path()));
+    EXPECT_EQ(c.pUserName, QStringLiteral("株式会社テスト"));
+    EXPECT_FALSE(c.changed);
+}
