@@ -201,7 +201,9 @@ FirstRunOutcome runFirstRunSetup(ComSettings &settings, const SettingsFile &file
     // A column file left directly in the data root by an earlier edition.
     const QString looseColumns = QDir(root).filePath(QStringLiteral("CellList.ini"));
     if (QFileInfo::exists(looseColumns)) {
-        const QString target = QDir(QDir(root).filePath(QStringLiteral("CashBox"))).filePath(QStringLiteral("CellList.ini"));
+        const QString cashBox = QDir(root).filePath(QStringLiteral("CashBox"));
+        QDir().mkpath(cashBox);
+        const QString target = QDir(cashBox).filePath(QStringLiteral("CellList.ini"));
         if (copyReplacing(looseColumns, target))
             QFile::remove(looseColumns);
     }
