@@ -1,0 +1,55 @@
+#pragma once
+
+#include "editing/DateEntry.h"
+
+#include <QString>
+
+namespace cashbook {
+
+class LedgerTable;
+class ColumnMap;
+
+// Rewrites the date column from the year codes in the era form ("ee.mm.dd",
+// or "mm.dd" in month-day-only mode). Rows without a date are left empty.
+void showWarekiYmd(LedgerTable &table, const ColumnMap &columns, const DateModes &modes, const EraSettings &era);
+
+// The same in the Western form ("yyyy.mm.dd" or "mm.dd").
+void showSeirekiYmd(LedgerTable &table, const ColumnMap &columns, const DateModes &modes);
+
+// Redisplays the date column in the calendar of `modes`.
+void showDateColumn(LedgerTable &table, const ColumnMap &columns, const DateModes &modes, const EraSettings &era);
+
+// Rows to rebuild: the selection when it covers more than one row, else from
+// the current row to the last row.
+struct RowRange
+{
+    int first = 1;
+    int last = 0;
+};
+RowRange rebuildRowRange(int selectionTop, int selectionBottom, int currentRow, int rowCount);
+
+// The confirmation asked before rebuilding the year codes.
+QString rebuildConfirmationText(const LedgerTable &table, const ColumnMap &columns, const DateModes &modes,
+                                const YearEraBoxes &boxes, const RowRange &rows);
+
+// Rebuilds the year codes of rows first..last from their date cells
+// ("西暦符号を作り直す"). "mm.dd" rows take the year box's year and move into
+// the next year when their date goes back; full era dates take the era of
+// the era box and move into the new era when the era year drops below row
+// 1's. False (nothing changed) when a Western "mm.dd" row meets a year box
+// that is no year.
+bool rebuildYearCodes(LedgerTable &table, const ColumnMap &columns, const DateModes &modes,
+                      const YearEraBoxes &boxes, const EraSettings &era, const RowRange &rows);
+
+// The year box and era box for an opened ledger or after the calendar
+// options changed.
+struct YearBoxView
+{
+    YearEraBoxes boxes;
+    int maxLength = 4;
+    bool eraBoxVisible = false;
+};
+YearBoxView yearBoxForLedger(const LedgerTable &table, const ColumnMap &columns, const DateModes &modes,
+                             const YearEraBoxes &current, const EraSettings &era, const PickerDate &today);
+
+} // namespace cashbook
