@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ledger/ColumnCatalogue.h"
+#include "ledger/ColumnKeys.h"
+#include "ledger/GridColumnFormats.h"
+#include "util/MessageLayout.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace cashbook {
+
+class LedgerTable;
+
+// A message for the caller to show through the program's message box.
+struct ColumnMessage
+{
+    MsgKind kind = MsgKind::Warning;
+    QString text;
+    bool operator==(const ColumnMessage &) const = default;
+};
+
+// The six parallel lists that describe the columns of one ledger kind; entry i
+// belongs to grid column i.
+struct ColumnLists
+{
+    QStringList colList;   // width in pixels, decimal text
+    QStringList codeList;  // column key
+    QStringList itemList;  // title shown in row 0
+    QStringList prtList;   // "1" printed, "0" not
+    QStringList colorList; // "clWhite" or a decimal colour value
+    QStringList dumyList2; // second colour, only kept parallel
+
+    int count() const { return int(codeList.size()); }
+    bool isEmpty() const { return codeList.isEmpty() && colList.isEmpty(); }
+    bool isParallel() const;
+    void clear();
+    void append(int width, const QString &key, const QString &title, bool printed = true,
+                const QString &color = kColorWhite, const QString &color2 = kColorWhite);
+    // The six lists in file order.
+    QList<QStringList> all() const;
+
+    bool operator==(const ColumnLists &) const = default;
+};
+
+// Grid column of every catalogue key in the shown ledger, −1 when absent.
+class ColumnIndex final
+{
+public:
+    ColumnIndex();
+    // A later duplicate wins. The year code sits right after the mark column
+    // when the key list does not name it.
+    static ColumnIndex fromKeys(const QStringList &keys);
+
+    int col(const QString &key) const;
+    int wmd() const { return col(key::wmd); }
+    int wkc() const { return col(key::wkc); }
+    int wkm() const { return col(key::wkm); }
+    int skc() const { return col(key::skc); }
+    int skm() const { return col(key::skm); }
+    int whc() const { return col(key::whc); }
+    int wbc() const { return col(key::wbc); }
+    int wbn() const { return col(key::wbn); }
+    int wcc() const { return col(key::wcc); }
+    int wcn() const { return col(key::wcn); }
+    int wsz() const { return col(key::wsz); }
+    int wtc() const { return col(key::wtc); }
+    int wtn() const { return col(key::wtn); }
+    int wte() const { return col(key::wte); }
+    int wsr() const { return col(key::wsr); }
+    int wnk() const { return col(key::wnk); }
+    int wsk() const { return col(key::wsk); }
+    int wzk() const { return col(key::wzk); }
+    int wmk() const { return col(key::wmk); }
+    int wym() const { return col(key::wym); }
+
+    // Overrides one key's column; other keys are not touched.
+    void set(const QString &key, int column);
+
+    bool operator==(const ColumnIndex &) const = default;
+
+private:
+    std::array<int, 21> m_cols;
+};
+
+// codeToCol: the key indexes of a key list. A list without the description
+// column marks the ledger unreadable (`ReadError`) so that it is never saved
+// over; the description index then falls back to 4.
+struct CodeToColResult
+{
+    ColumnIndex index;
+    bool readError = false;
+    std::optional<ColumnMessage> message;
+};
+CodeToColResult codeToCol(const QStringList &keys, const QString &pathName);
+QString brokenLedgerMessage(const QString &pathName);
+
+// getCellNumber: position of a key in a key list; −1 when absent or at 0.
+int getCellNumber(const QString &key, const QStringList &keys);
+
+// Appends the year-code column when the key list lacks it. The grid, when
+// given, gets the new column count. True when appended: the ledger is then
+// modified.
+bool ensureYearColumn(ColumnLists &lists, qint64 dpiScale, LedgerTable *grid = nullptr);
+
+// Default lists; widths scaled from 96 DPI.
+ColumnLists defaultCashColumns(qint64 dpiScale, bool westernDates);
+// Columns of a deposit book whose rows have `columnCount` fields (clamped to
+// 10..126): row number, the middle keys of `depositKeys` in their order, then
+// receipts, payments, balance, mark and year code. A key list shorter than 10
+// is replaced by the default list first.
+ColumnLists defaultDepositColumns(const QStringList &depositKeys, int columnCount, qint64 dpiScale,
+                                  bool westernDates);
+int clampDepositColumnCount(int columnCount);
+
+// Number and comma switches of receipts, payments and balance on; number
+// switch of date, account title, description, mark and year code off.
+void setDefaultNumberSwitches(GridColumnFormats &formats, const ColumnIndex &index);
+
+// What ColumChenge leaves to the grid widget: widths, capacities and the
+// totals bar. Column 0 is measured by the widget as the text width of
+// `rowNumberSample` in the window font; its entry here is 0.
+struct ColumnGeometry
+{
+    int columnCount = 0;
+    QList<int> widths;
+    QString rowNumberSample;
+    // Empty when the font width is unknown: the capacities stay as they are.
+    QList<int> capacities;
+    // The totals bar follows the grid only when the mark and year columns
+    // exist; their columns are hidden there (width −1).
+    bool totalsFollow = false;
+    QList<int> totalsWidths;
+};
+// ColumChenge, core part: the table gets the column count of the width list
+// and the titles in row 0.
+ColumnGeometry columChenge(const ColumnLists &lists, const ColumnIndex &index, LedgerTable &table,
+                           int fontWidth);
+// A width entry: a fraction is rounded, unreadable text gives 0.
+int columnWidthFromText(const QString &text);
+
+// ColwidthToCollist: the width list becomes the grid's current widths.
+void colwidthToCollist(ColumnLists &lists, const QList<int> &gridWidths);
+
+} // namespace cashbook

@@ -1,0 +1,105 @@
+#include "ledger/gui/LedgerTableModel.h"
+
+namespace cashbook {
+
+LedgerTableModel::LedgerTableModel(LedgerTable *table, QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    setTable(table);
+}
+
+LedgerTableModel::~LedgerTableModel()
+{
+    if (m_table)
+        m_table->setObserver(nullptr);
+}
+
+void LedgerTableModel::setTable(LedgerTable *table)
+{
+    if (table == m_table)
+        return;
+    beginResetModel();
+    if (m_table)
+        m_table->setObserver(nullptr);
+    m_table = table;
+    if (m_table)
+        m_table->setObserver(this);
+    endResetModel();
+}
+
+QModelIndex LedgerTableModel::indexOf(int tableCol, int tableRow) const
+{
+    return index(toModelRow(tableRow), toModelColumn(tableCol));
+}
+
+int LedgerTableModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_table)
+        return 0;
+    return qMax(0, toModelRow(m_table->rowCount()));
+}
+
+int LedgerTableModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_table)
+        return 0;
+    return qMax(0, toModelColumn(m_table->columnCount()));
+}
+
+QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
+{
+    ++m_requests;
+    if (!m_table || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    return m_table->cell(tableColumn(index), tableRow(index));
+}
+
+QVariant LedgerTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    ++m_requests;
+    if (!m_table || role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return m_table->cell(toTableColumn(section), 0);
+    return m_table->cell(0, toTableRow(section));
+}
+
+Qt::ItemFlags LedgerTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool LedgerTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_table || !index.isValid() || role != Qt::EditRole)
+        return false;
+    m_table->setCell(tableColumn(index), tableRow(index), value.toString());
+    return true;
+}
+
+void LedgerTableModel::ledgerCellChanged(int col, int row)
+{
+    if (row == 0) {
+        const int section = toModelColumn(col);
+        if (section >= 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+    } else if (col == 0) {
+        const int section = toModelRow(row);
+        Q_EMIT headerDataChanged(Qt::Vertical, section, section);
+    } else {
+        const QModelIndex i = indexOf(col, row);
+        Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    }
+    Q_EMIT ledgerCellWritten(col, row);
+}
+
+void LedgerTableModel::ledgerReset()
+{
+    // The table has already changed; a reset makes every view read it afresh.
+    beginResetModel();
+    endResetModel();
+}
+
+} // namespace cashbook

@@ -1,0 +1,703 @@
+#include "ledger/gui/TExtGrid.h"
+
+#include "ledger/GridNumber.h"
+#include "ledger/gui/LedgerTableModel.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace cashbook {
+
+namespace {
+// Text of an edited text cell starts this far inside the cell.
+constexpr int kTextIndent = 6;
+// Amounts keep this much room at the right edge of the cell.
+constexpr int kNumberRightGap = 6;
+} // namespace
+
+// Paints amounts right-aligned and, in the own input mode, the edited cell
+// with its caret; in standard mode it provides the in-place editor.
+class ExtGridDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit ExtGridDelegate(TExtGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (m_grid->m_mode == TColumnMode::stExtGrid && index == m_grid->currentIndex()) {
+            paintEditedCell(painter, option);
+            return;
+        }
+        if (!m_grid->isNumberColumn(LedgerTableModel::tableColumn(index))) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        painter->save();
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(opt.font);
+        painter->drawText(opt.rect.adjusted(0, 0, -kNumberRightGap, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        painter->restore();
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && m_grid->isNumberColumn(LedgerTableModel::tableColumn(index)))
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return w;
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            m_grid->commitStandardEdit(index, edit->text());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    void paintEditedCell(QPainter *painter, const QStyleOptionViewItem &option) const
+    {
+        const CellEditor &e = m_grid->m_editor;
+        const QRect r = option.rect;
+        const QFontMetrics fm(m_grid->font());
+        const QColor normal = m_grid->m_normalColor == QColor(255, 255, 255) ? option.palette.color(QPalette::Base)
+                                                                              : m_grid->m_normalColor;
+        painter->save();
+        painter->setClipRect(r);
+        painter->fillRect(r, normal);
+        painter->setFont(m_grid->font());
+        const int baseline = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+        const QString show = e.ShowText();
+        const QColor textColor = option.palette.color(QPalette::Text);
+        const QColor hiBack = option.palette.color(QPalette::Highlight);
+        const QColor hiText = option.palette.color(QPalette::HighlightedText);
+        if (e.isNumberCell()) {
+            const int x = r.right() - 1 - fm.horizontalAdvance(show);
+            painter->setPen(textColor);
+            painter->drawText(x, baseline, show);
+        } else {
+            const int x0 = r.left() + kTextIndent;
+            painter->setPen(textColor);
+            painter->drawText(x0, baseline, show);
+            if (e.hasSelection()) {
+                const int xs = x0 + fm.horizontalAdvance(show.left(e.selectionStart()));
+                const QString sel = e.selectedText();
+                const QRect band(xs, r.top() + 1, fm.horizontalAdvance(sel), r.height() - 2);
+                painter->fillRect(band, hiBack);
+                painter->setPen(hiText);
+                painter->drawText(xs, baseline, sel);
+            }
+        }
+        if (m_grid->hasFocus())
+            painter->fillRect(m_grid->caretRect(), textColor);
+        painter->restore();
+    }
+
+    TExtGrid *m_grid;
+};
+
+TExtGrid::TExtGrid(LedgerTable *table, QWidget *parent)
+    : QTableView(parent)
+{
+    m_model = new LedgerTableModel(table, this);
+    setModel(m_model);
+    setItemDelegate(new ExtGridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    // Rows are never measured: a long ledger stays as fast as a short one.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    resize(300, 120);
+
+    recomputeMeasures();
+    setRowHeight(QFontMetrics(font()).height() + 6);
+    setColumnWidthAt(0, TextWidth(QStringLiteral("00000")) + measures().margin());
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        Q_EMIT columnWidthChanged(LedgerTableModel::toTableColumn(logical), size);
+    });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_resetCell = QPoint(currentCol(), currentRow());
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        const QPoint cell = m_resetCell;
+        if (cell.x() >= 1 && cell.y() >= 1 && m_model->rowCount() > 0 && m_model->columnCount() > 0) {
+            const int col = qMin(cell.x(), LedgerTableModel::toTableColumn(m_model->columnCount() - 1));
+            const int row = qMin(cell.y(), LedgerTableModel::toTableRow(m_model->rowCount() - 1));
+            setCurrentIndex(m_model->indexOf(col, row));
+        }
+        m_resetCell = QPoint(-1, -1);
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &tl, const QModelIndex &br) {
+        // The owner rewrote the cell being edited (a date turned into its
+        // full form, say): edit from the new text.
+        const QModelIndex cur = currentIndex();
+        if (m_writing || m_mode != TColumnMode::stExtGrid || !cur.isValid())
+            return;
+        if (cur.row() >= tl.row() && cur.row() <= br.row() && cur.column() >= tl.column() && cur.column() <= br.column()
+            && m_model->data(cur).toString() != m_editor.cellText()) {
+            const int col = LedgerTableModel::tableColumn(cur);
+            m_editor.enter(this->table()->cell(col, LedgerTableModel::tableRow(cur)), m_formats.column(col), false);
+            updateCurrentCell();
+        }
+    });
+}
+
+TExtGrid::~TExtGrid() = default;
+
+LedgerTable *TExtGrid::table() const
+{
+    return m_model->table();
+}
+
+void TExtGrid::setTable(LedgerTable *table)
+{
+    m_editor.clear();
+    m_model->setTable(table);
+}
+
+void TExtGrid::setColumnFormats(const GridColumnFormats &formats)
+{
+    m_formats = formats;
+    ApplyColumnLengths();
+    UpdateCell();
+    viewport()->update();
+    Q_EMIT columnFormatsChanged();
+}
+
+void TExtGrid::setColLenList(const QString &list)
+{
+    if (!m_formats.setColLenList(list))
+        return;
+    ApplyColumnLengths();
+    UpdateCell();
+    Q_EMIT columnFormatsChanged();
+}
+
+void TExtGrid::setColNumList(const QString &list)
+{
+    if (!m_formats.setColNumList(list))
+        return;
+    ApplyColumnLengths();
+    UpdateCell();
+    viewport()->update();
+    Q_EMIT columnFormatsChanged();
+}
+
+#define CASHBOOK_GRID_LIST_SETTER(Name)                                                                                \
+    void TExtGrid::set##Name(const QString &list)                                                                      \
+    {                                                                                                                  \
+        if (!m_formats.set##Name(list))                                                                                \
+            return;                                                                                                    \
+        UpdateCell();                                                                                                  \
+        viewport()->update();                                                                                          \
+        Q_EMIT columnFormatsChanged();                                                                                 \
+    }
+CASHBOOK_GRID_LIST_SETTER(ColDotList)
+CASHBOOK_GRID_LIST_SETTER(ColMinusList)
+CASHBOOK_GRID_LIST_SETTER(ColCommaList)
+CASHBOOK_GRID_LIST_SETTER(ColShowZero)
+#undef CASHBOOK_GRID_LIST_SETTER
+
+void TExtGrid::setColumnMode(TColumnMode mode)
+{
+    if (mode == m_mode)
+        return;
+    if (mode == TColumnMode::stStringGrid) {
+        finishEdit(currentIndex(), false);
+        m_editor.clear();
+        m_mode = mode;
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                        | QAbstractItemView::AnyKeyPressed);
+    } else {
+        closeOpenEditor();
+        m_mode = mode;
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        enterCell(currentIndex(), -1);
+    }
+    viewport()->update();
+}
+
+void TExtGrid::setInsertMode(bool insert)
+{
+    if (insert == m_editor.insertMode())
+        return;
+    m_editor.setInsertMode(insert);
+    Q_EMIT insertModeChanged(insert);
+}
+
+int TExtGrid::currentCol() const
+{
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? LedgerTableModel::tableColumn(cur) : -1;
+}
+
+int TExtGrid::currentRow() const
+{
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? LedgerTableModel::tableRow(cur) : -1;
+}
+
+void TExtGrid::setCurrentCell(int col, int row)
+{
+    const QModelIndex i = m_model->indexOf(col, row);
+    if (i.isValid())
+        setCurrentIndex(i);
+}
+
+int TExtGrid::columnWidthAt(int col) const
+{
+    if (col == 0)
+        return verticalHeader()->isHidden() ? 0 : verticalHeader()->maximumWidth();
+    return columnWidth(LedgerTableModel::toModelColumn(col));
+}
+
+void TExtGrid::setColumnWidthAt(int col, int width)
+{
+    width = qMax(0, width);
+    if (col == 0) {
+        verticalHeader()->setFixedWidth(width);
+        updateGeometries();
+        Q_EMIT columnWidthChanged(0, width);
+        return;
+    }
+    if (col > 0)
+        setColumnWidth(LedgerTableModel::toModelColumn(col), width);
+}
+
+void TExtGrid::setRowHeight(int pixels)
+{
+    pixels = qMax(1, pixels);
+    verticalHeader()->setMinimumSectionSize(qMin(pixels, verticalHeader()->minimumSectionSize()));
+    verticalHeader()->setDefaultSectionSize(pixels);
+}
+
+int TExtGrid::rowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+void TExtGrid::setPerInch(int dpi)
+{
+    if (dpi <= 0 || dpi == m_perInch)
+        return;
+    m_perInch = dpi;
+    ApplyColumnLengths();
+}
+
+GridMeasures TExtGrid::measures() const
+{
+    GridMeasures m;
+    m.fontWidth = m_fontWidth;
+    m.perInch = m_perInch;
+    m.spaceWidth = m_spaceWidth;
+    m.textWidth = [this](const QString &s) { return TextWidth(s); };
+    return m;
+}
+
+int TExtGrid::TextWidth(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    return QFontMetrics(font()).horizontalAdvance(text) + 2;
+}
+
+QString TExtGrid::ShowNumGrid(int ACol, const QString &S, bool sComma, bool &Err) const
+{
+    return cashbook::ShowNumGrid(m_formats, ACol, S, sComma, Err);
+}
+
+QString TExtGrid::CommaCut(const QString &trgstr)
+{
+    return cashbook::CommaCut(trgstr);
+}
+
+QString TExtGrid::mSetTitleWidht(int ACol, const QString &trg) const
+{
+    return cashbook::mSetTitleWidht(columnWidthAt(ACol), trg, measures());
+}
+
+int TExtGrid::ChengeWidthSize(int uCol)
+{
+    if (uCol < 0 || !table() || uCol >= table()->columnCount())
+        return 0;
+    if (uCol > 0 && isColumnHidden(LedgerTableModel::toModelColumn(uCol)))
+        return 0;
+    QList<int> widths(table()->columnCount());
+    widths[uCol] = columnWidthAt(uCol);
+    const int n = cashbook::ChengeWidthSize(m_formats, widths, uCol, measures());
+    if (n > 0)
+        setColumnWidthAt(uCol, widths.at(uCol));
+    return n;
+}
+
+void TExtGrid::ApplyColumnLengths()
+{
+    if (!table())
+        return;
+    const int n = table()->columnCount();
+    QList<int> widths(n);
+    for (int c = 0; c < n; ++c)
+        widths[c] = columnWidthAt(c);
+    const QList<int> before = widths;
+    cashbook::ApplyColumnLengths(m_formats, widths, measures());
+    for (int c = 1; c < n; ++c)
+        if (widths.at(c) != before.at(c))
+            setColumnWidthAt(c, widths.at(c));
+}
+
+void TExtGrid::Clear()
+{
+    const QModelIndex cur = currentIndex();
+    m_editor.clear();
+    if (cur.isValid())
+        writeCell(cur, QString());
+    updateCurrentCell();
+}
+
+void TExtGrid::UpdateCell()
+{
+    if (m_mode == TColumnMode::stExtGrid)
+        enterCell(currentIndex(), -1);
+}
+
+void TExtGrid::PasteFromClipboard(const QString &S)
+{
+    if (m_mode != TColumnMode::stExtGrid || !currentIndex().isValid() || S.isEmpty())
+        return;
+    apply(m_editor.setLeftText(S));
+}
+
+void TExtGrid::recomputeMeasures()
+{
+    const QFontMetrics fm(font());
+    m_fontWidth = qint64(fm.horizontalAdvance(QStringLiteral("1234567890"))) * 10000 / 10;
+    m_fontHeight = fm.height();
+    m_spaceWidth = fm.horizontalAdvance(QLatin1Char(' '));
+}
+
+void TExtGrid::enterCell(const QModelIndex &index, int caretChar)
+{
+    if (!index.isValid() || !table()) {
+        m_editor.clear();
+        return;
+    }
+    const int col = LedgerTableModel::tableColumn(index);
+    const QString text = table()->cell(col, LedgerTableModel::tableRow(index));
+    m_editor.enter(text, m_formats.column(col), m_cellAllSelect, m_caretTakePos ? caretChar : -1);
+    viewport()->update(visualRect(index));
+}
+
+void TExtGrid::finishEdit(const QModelIndex &index, bool enterKey)
+{
+    if (m_mode != TColumnMode::stExtGrid || !index.isValid())
+        return;
+    const int col = LedgerTableModel::tableColumn(index);
+    const int row = LedgerTableModel::tableRow(index);
+    // Leaving a changed amount completes its decimals as Enter does, so that
+    // no cell is left as "15.".
+    if ((enterKey || m_editor.Modified()) && m_editor.complete() == CellEditor::Result::Changed) {
+        writeCell(index, m_editor.cellText());
+        Q_EMIT cellChanged(col, row);
+    }
+    if (m_editor.Modified()) {
+        m_editor.markCommitted();
+        Q_EMIT cellCommitted(col, row);
+    }
+}
+
+bool TExtGrid::writeCell(const QModelIndex &index, const QString &text)
+{
+    if (!table())
+        return false;
+    const int col = LedgerTableModel::tableColumn(index);
+    const int row = LedgerTableModel::tableRow(index);
+    if (table()->cell(col, row) == text)
+        return false;
+    m_writing = true;
+    table()->setCell(col, row, text);
+    m_writing = false;
+    return true;
+}
+
+void TExtGrid::apply(CellEditor::Result result)
+{
+    if (result == CellEditor::Result::Refused) {
+        QApplication::beep();
+        return;
+    }
+    if (result == CellEditor::Result::Unchanged)
+        return;
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return;
+    const bool changed = writeCell(cur, m_editor.cellText());
+    widenForEditText();
+    updateCurrentCell();
+    if (changed)
+        Q_EMIT cellChanged(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
+}
+
+void TExtGrid::widenForEditText()
+{
+    const int col = currentCol();
+    if (col < 1)
+        return;
+    const GridMeasures m = measures();
+    const int need = TextWidth(m_editor.ShowText()) + int(m_fontWidth / 10000) + m.margin();
+    if (need > columnWidthAt(col))
+        setColumnWidthAt(col, need);
+}
+
+int TExtGrid::charAtX(const QModelIndex &index, int x) const
+{
+    if (!table() || isNumberColumn(LedgerTableModel::tableColumn(index)))
+        return -1;
+    const QString text = table()->cell(LedgerTableModel::tableColumn(index), LedgerTableModel::tableRow(index));
+    const QFontMetrics fm(font());
+    const int rel = x - visualRect(index).left() - kTextIndent;
+    int left = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const int w = fm.horizontalAdvance(text.at(i));
+        if (rel < left + w / 2)
+            return i;
+        left += w;
+    }
+    return int(text.size());
+}
+
+void TExtGrid::updateCurrentCell()
+{
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid())
+        viewport()->update(visualRect(cur));
+}
+
+QRect TExtGrid::caretRect() const
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return QRect();
+    const QRect r = visualRect(cur);
+    const QFontMetrics fm(font());
+    const int y = r.top() + (r.height() - fm.height()) / 2;
+    const int x = m_editor.isNumberCell() ? r.right() - 1
+                                          : r.left() + kTextIndent + fm.horizontalAdvance(m_editor.leftText());
+    return QRect(qMin(x, r.right()), y, 1, fm.height());
+}
+
+void TExtGrid::commitStandardEdit(const QModelIndex &index, const QString &text)
+{
+    if (!index.isValid() || !table())
+        return;
+    const int col = LedgerTableModel::tableColumn(index);
+    const int row = LedgerTableModel::tableRow(index);
+    QString out = text;
+    if (isNumberColumn(col)) {
+        const ColumnFormat fmt = m_formats.column(col);
+        QString t = text;
+        for (QChar &c : t)
+            c = halfWidthNumberChar(c);
+        t = cashbook::CommaCut(t).trimmed();
+        if (t.isEmpty()) {
+            out.clear();
+        } else {
+            const auto value = Amount::parse(t);
+            if (!value || (value->isNegative() && !fmt.minus)) {
+                QApplication::beep();
+                return;
+            }
+            out = formatAmountForColumn(fmt, *value);
+        }
+    }
+    if (!writeCell(index, out))
+        return;
+    Q_EMIT cellChanged(col, row);
+    Q_EMIT cellCommitted(col, row);
+}
+
+void TExtGrid::closeOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget *w = QApplication::focusWidget();
+    if (w && viewport()->isAncestorOf(w)) {
+        commitData(w);
+        closeEditor(w, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TExtGrid::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex cur = currentIndex();
+    if (m_mode != TColumnMode::stExtGrid || !cur.isValid()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Insert:
+        if (event->modifiers() != Qt::NoModifier)
+            break;
+        setInsertMode(!m_editor.insertMode());
+        updateCurrentCell();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        finishEdit(cur, true);
+        Q_EMIT enterPressed(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
+        return;
+    case Qt::Key_Backspace:
+        apply(m_editor.DeleteLeftChar());
+        return;
+    case Qt::Key_Delete:
+        apply(m_editor.deleteRightChar());
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!m_editor.isNumberCell() && !ctrl) {
+            const bool left = event->key() == Qt::Key_Left;
+            const CellEditor::Result r = left ? m_editor.moveLeft(shift) : m_editor.moveRight(shift);
+            if (r == CellEditor::Result::Changed || shift) {
+                updateCurrentCell();
+                return;
+            }
+        }
+        m_editor.clearSelection();
+        break; // at the end of the text the cursor moves on to the next cell
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        m_editor.clearSelection();
+        break;
+    default:
+        if (!event->text().isEmpty()) {
+            bool any = false;
+            for (QChar c : event->text()) {
+                const CellEditor::Result r = m_editor.typeChar(c, ctrl);
+                any = any || r != CellEditor::Result::Unchanged;
+                apply(r);
+            }
+            if (!any)
+                event->ignore(); // shortcuts with Ctrl belong to the window
+            return;
+        }
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TExtGrid::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_mode != TColumnMode::stExtGrid || !currentIndex().isValid()) {
+        QTableView::inputMethodEvent(event);
+        return;
+    }
+    for (QChar c : event->commitString())
+        apply(m_editor.typeChar(c));
+    event->accept();
+}
+
+QVariant TExtGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (m_mode == TColumnMode::stExtGrid) {
+        if (query == Qt::ImEnabled)
+            return true;
+        if (query == Qt::ImCursorRectangle)
+            return caretRect().translated(viewport()->pos());
+    }
+    return QTableView::inputMethodQuery(query);
+}
+
+void TExtGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (m_mode == TColumnMode::stExtGrid && m_caretTakePos && event->button() == Qt::LeftButton) {
+        const QModelIndex idx = indexAt(event->position().toPoint());
+        if (idx.isValid()) {
+            const int ch = charAtX(idx, event->position().toPoint().x());
+            if (idx == currentIndex()) {
+                QTableView::mousePressEvent(event);
+                if (ch >= 0)
+                    m_editor.placeCaret(ch);
+                updateCurrentCell();
+                return;
+            }
+            m_clickChar = ch;
+        }
+    }
+    QTableView::mousePressEvent(event);
+    m_clickChar = -1;
+}
+
+void TExtGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        recomputeMeasures();
+        ApplyColumnLengths();
+        viewport()->update();
+    }
+}
+
+void TExtGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    updateCurrentCell();
+}
+
+void TExtGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    updateCurrentCell();
+}
+
+void TExtGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    const bool restoring = m_resetCell.x() >= 0;
+    if (m_mode == TColumnMode::stExtGrid) {
+        if (previous.isValid() && previous != current)
+            finishEdit(previous, false);
+        // After a reset of the table the same cell comes back: keep editing it
+        // when its text is what the editor holds.
+        const bool keep = restoring && current.isValid() && m_resetCell == QPoint(LedgerTableModel::tableColumn(current), LedgerTableModel::tableRow(current))
+            && m_model->data(current).toString() == m_editor.cellText();
+        if (!keep)
+            enterCell(current, m_clickChar);
+    }
+    if (current.isValid())
+        Q_EMIT currentCellChanged(LedgerTableModel::tableColumn(current), LedgerTableModel::tableRow(current));
+}
+
+} // namespace cashbook

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "ledger/CellEditor.h"
+#include "ledger/ColumnWidthRules.h"
+#include "ledger/GridColumnFormats.h"
+#include "ledger/LedgerTable.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QTableView>
+
+namespace cashbook {
+
+class LedgerTableModel;
+
+// The grid's own input mode ("KIV入力モード") or standard in-place editing
+// ("標準入力モード").
+enum class TColumnMode { stExtGrid, stStringGrid };
+
+// The ledger grid: a view of a LedgerTable whose title row is the horizontal
+// header and whose row-number column is the vertical header. All positions in
+// this interface are ledger positions (column, row), data from (1, 1).
+class TExtGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit TExtGrid(LedgerTable *table, QWidget *parent = nullptr);
+    ~TExtGrid() override;
+
+    LedgerTable *table() const;
+    void setTable(LedgerTable *table);
+    LedgerTableModel *ledgerModel() const { return m_model; }
+
+    // Per-column number settings. The comma-list setters apply the list when it
+    // differs; a new capacity or number list re-applies the column widths.
+    const GridColumnFormats &columnFormats() const { return m_formats; }
+    void setColumnFormats(const GridColumnFormats &formats);
+    void setColLenList(const QString &list);
+    void setColDotList(const QString &list);
+    void setColNumList(const QString &list);
+    void setColMinusList(const QString &list);
+    void setColCommaList(const QString &list);
+    void setColShowZero(const QString &list);
+    bool isNumberColumn(int col) const { return m_formats.isNumber(col); }
+
+    TColumnMode ColumnMode() const { return m_mode; }
+    void setColumnMode(TColumnMode mode);
+    bool CaretTakePos() const { return m_caretTakePos; }
+    void setCaretTakePos(bool on) { m_caretTakePos = on; }
+    bool CellAllSelect() const { return m_cellAllSelect; }
+    void setCellAllSelect(bool on) { m_cellAllSelect = on; }
+    bool insertMode() const { return m_editor.insertMode(); }
+    void setInsertMode(bool insert);
+    // Typing and deleting are ignored while set (protected rows).
+    void setCellCancel(bool on) { m_editor.setCellCancel(on); }
+    // Background of the edited cell; white means the grid's own colour.
+    void setNormalColor(const QColor &color) { m_normalColor = color; }
+
+    bool Modified() const { return m_editor.Modified(); }
+    QString ShowText() const { return m_editor.ShowText(); }
+    int LeftCount() const { return m_editor.caretPos(); }
+    const CellEditor &editor() const { return m_editor; }
+
+    // The current cell; -1 when there is none.
+    int currentCol() const;
+    int currentRow() const;
+    void setCurrentCell(int col, int row);
+
+    // Column widths; column 0 is the row-number header.
+    int columnWidthAt(int col) const;
+    void setColumnWidthAt(int col, int width);
+    // Every row has this height; rows are never measured one by one.
+    void setRowHeight(int pixels);
+    int rowHeight() const;
+
+    // The system DPI, for the column margin.
+    void setPerInch(int dpi);
+    GridMeasures measures() const;
+    // Pixel width of a text in the grid's font (+2; 0 for empty).
+    int TextWidth(const QString &text) const;
+
+    QString ShowNumGrid(int ACol, const QString &S, bool sComma, bool &Err) const;
+    static QString CommaCut(const QString &trgstr);
+    QString mSetTitleWidht(int ACol, const QString &trg) const;
+    int ChengeWidthSize(int uCol);
+    void ApplyColumnLengths();
+
+    // Empties the current cell and the editing state.
+    void Clear();
+    // Reloads the editing state from the current cell.
+    void UpdateCell();
+    // Replaces the edited text of the current cell.
+    void PasteFromClipboard(const QString &S);
+
+Q_SIGNALS:
+    // After each edit of the current cell (typing, deleting).
+    void cellChanged(int col, int row);
+    // The user finished editing a changed cell (Enter, leaving the cell, or
+    // the in-place editor's commit in standard mode).
+    void cellCommitted(int col, int row);
+    // Enter was pressed on a cell; the owner decides where to go next.
+    void enterPressed(int col, int row);
+    void insertModeChanged(bool insert);
+    void currentCellChanged(int col, int row);
+    void columnWidthChanged(int col, int width);
+    void columnFormatsChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    friend class ExtGridDelegate;
+    friend class TotalsBar;
+
+    void recomputeMeasures();
+    void enterCell(const QModelIndex &index, int caretChar);
+    void finishEdit(const QModelIndex &index, bool enterKey);
+    void apply(CellEditor::Result result);
+    bool writeCell(const QModelIndex &index, const QString &text);
+    void widenForEditText();
+    int charAtX(const QModelIndex &index, int x) const;
+    void updateCurrentCell();
+    void commitStandardEdit(const QModelIndex &index, const QString &text);
+    void closeOpenEditor();
+    QRect caretRect() const;
+
+    LedgerTableModel *m_model = nullptr;
+    GridColumnFormats m_formats;
+    CellEditor m_editor;
+    TColumnMode m_mode = TColumnMode::stExtGrid;
+    bool m_caretTakePos = true;
+    bool m_cellAllSelect = true;
+    QColor m_normalColor = QColor(255, 255, 255);
+    qint64 m_fontWidth = 80000;
+    int m_fontHeight = 16;
+    int m_spaceWidth = 4;
+    int m_perInch = 96;
+    int m_clickChar = -1;
+    bool m_writing = false;
+    QPoint m_resetCell{-1, -1};
+};
+
+} // namespace cashbook

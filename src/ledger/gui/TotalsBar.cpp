@@ -1,0 +1,53 @@
+#include "ledger/gui/TotalsBar.h"
+
+#include "ledger/gui/LedgerTableModel.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+namespace cashbook {
+
+TotalsBar::TotalsBar(LedgerTable *totals, TExtGrid *ledger, QWidget *parent)
+    : TExtGrid(totals, parent)
+    , m_ledger(ledger)
+{
+    setColumnMode(TColumnMode::stStringGrid);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    horizontalHeader()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(ledger->horizontalScrollMode());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    connect(ledger, &TExtGrid::columnWidthChanged, this, [this](int col, int width) {
+        setColumnWidthAt(col, width);
+    });
+    connect(ledger, &TExtGrid::columnFormatsChanged, this, &TotalsBar::followLedger);
+    connect(ledger->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
+    // A change of the column count on either side resets the widths.
+    connect(ledger->ledgerModel(), &QAbstractItemModel::modelReset, this, &TotalsBar::followLedger);
+    connect(ledgerModel(), &QAbstractItemModel::modelReset, this, &TotalsBar::followLedger);
+    followLedger();
+}
+
+void TotalsBar::followLedger()
+{
+    setFont(m_ledger->font());
+    setColumnFormats(m_ledger->columnFormats());
+    const int n = table() ? table()->columnCount() : 0;
+    for (int c = 0; c < n; ++c)
+        setColumnWidthAt(c, m_ledger->columnWidthAt(c));
+    setRowHeight(m_ledger->rowHeight());
+    fitHeight();
+    horizontalScrollBar()->setValue(m_ledger->horizontalScrollBar()->value());
+}
+
+void TotalsBar::fitHeight()
+{
+    setFixedHeight(rowHeight() + 2 * frameWidth());
+}
+
+} // namespace cashbook

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ledger/gui/TExtGrid.h"
+
+namespace cashbook {
+
+// The one-row totals bar under the ledger. Its table has two rows: row 0 for
+// titles (not shown) and row 1 for the totals. It takes the ledger's column
+// widths, number settings and horizontal scroll position and takes no input.
+class TotalsBar final : public TExtGrid
+{
+    Q_OBJECT
+public:
+    TotalsBar(LedgerTable *totals, TExtGrid *ledger, QWidget *parent = nullptr);
+
+    // Copies widths, number settings, row height and scroll from the ledger;
+    // done on every change of those, call it after replacing the ledger table.
+    void followLedger();
+
+private:
+    void fitHeight();
+
+    TExtGrid *m_ledger;
+};
+
+} // namespace cashbook

@@ -1,0 +1,109 @@
+#include "startup/gui/MainWindow.h"
+#include "util/FileIo.h"
+#include "util/gui/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace cashbook;
+
+namespace {
+
+struct Answered
+{
+    QStringList messages;
+    Answered()
+    {
+        setMessageBoxResponder([this](MessageDialog &d) {
+            messages.append(d.messageLayout().labelText);
+            return msgresult::OK;
+        });
+    }
+    ~Answered() { setMessageBoxResponder(nullptr); }
+};
+
+StartupInput inputFor(const QString &programDir, const QString &root)
+{
+    StartupInput in;
+    in.env.programDir = programDir;
+    in.env.rootOverride = root;
+    in.today = QDate(2026, 12, 14);
+    in.windowFontName = QStringLiteral("IPAGothic");
+    in.windowFontSize = 10;
+    return in;
+}
+
+} // namespace
+
+TEST(MainWindow, ShowsItsGridOffscreen)
+{
+    QTemporaryDir program, data;
+    QDir().mkpath(data.filePath(QStringLiteral("CashBox")));
+    Answered answered;
+    com() = ComSettings();
+    MainWindow w(inputFor(program.path(), data.path()));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_FALSE(w.instError());
+    EXPECT_TRUE(w.ledgerGrid()->isVisible());
+    EXPECT_TRUE(w.timer1()->isActive());
+    EXPECT_EQ(w.gridStyleBox()->currentIndex(), 2);
+    EXPECT_TRUE(answered.messages.isEmpty()) << answered.messages.join(QLatin1Char('|')).toStdString();
+    w.close();
+    // Closing stores the window placement.
+    EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("ZodeVod.ini"))));
+    EXPECT_NE(com().stFormWidth, 0);
+}
+
+TEST(MainWindow, CommandLineArgumentIsRefusedAndTheTimerCloses)
+{
+    QTemporaryDir program, data;
+    Answered answered;
+    StartupInput in = inputFor(program.path(), data.path());
+    in.arguments = {QStringLiteral("x.gsp")};
+    MainWindow w(in);
+    w.show();
+    EXPECT_TRUE(w.instError());
+    EXPECT_EQ(answered.messages, QStringList{QStringLiteral("データファイルからは起動できません。")});
+    w.Timer1Timer();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(QDir(data.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST(MainWindow, FirstRunChoosesASampleAndEndsOnTheFirstTick)
+{
+    QTemporaryDir program, data;
+    QFile marker(QDir(program.path()).filePath(QStringLiteral("instDmy.txt")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write("3.03\n");
+    marker.close();
+    const QString root = data.filePath(QStringLiteral("Cash7Kiv"));
+    Answered answered;
+    com() = ComSettings();
+    MainWindow w(inputFor(program.path(), root));
+    QTimer::singleShot(0, [] {
+        if (QWidget *dlg = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(dlg, "accept");
+    });
+    w.show();
+    EXPECT_TRUE(w.startupState().newSetup);
+    w.Timer1Timer();
+    EXPECT_EQ(answered.messages.last(), QStringLiteral("新規インストールは終了しました。一旦、終了します。"));
+    EXPECT_FALSE(w.isVisible());
+    const QStringList ini = readCp932Lines(QDir(root).filePath(QStringLiteral("ZodeVod.ini")))->lines;
+    EXPECT_EQ(ini.at(14), QDir(root).filePath(QStringLiteral("CashBox/一般用(A4タテ)月締.gsp")));
+
+    // The next start is a normal one.
+    com() = ComSettings();
+    MainWindow again(inputFor(program.path(), root));
+    EXPECT_FALSE(again.startupState().kivUpdate);
+    EXPECT_FALSE(again.instError());
+}
