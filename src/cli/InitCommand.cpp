@@ -68,6 +68,9 @@ int runInit(const QStringList &arguments)
     for (const QString &m : outcome.messages)
         printError(m);
     settings.gVersion = kProgramVersion;
+    // As after a first run, the marker beside the program counts as taken.
+    if (const auto marker = pendingFirstRunMarker(programDir, root))
+        recordMarkerTaken(root, *marker);
     QString why;
     if (SettingsFile(root).write(settings, &why) == SettingsFile::WriteOutcome::Failed)
         throw CliError{why};
