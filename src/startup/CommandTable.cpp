@@ -315,10 +315,4 @@ const CommandSpec *findCommand(const QString &id)
     return it == index.constEnd() ? nullptr : &commandTable()[*it];
 }
 
-QString fileHistoryCaption(const QString &path)
-{
-    const qsizetype slash = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    return path.left(12) + QStringLiteral("...\\") + path.mid(slash + 1);
-}
-
 } // namespace cashbook

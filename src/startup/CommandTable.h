@@ -65,8 +65,4 @@ const QList<MenuSpec> &mainMenus();
 const QList<CommandSpec> &commandTable();
 const CommandSpec *findCommand(const QString &id);
 
-// Caption of a file history item: the first 12 characters of the path,
-// "...\" and the file name.
-QString fileHistoryCaption(const QString &path);
-
 } // namespace cashbook

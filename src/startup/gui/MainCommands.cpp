@@ -1,5 +1,6 @@
 #include "startup/gui/MainCommands.h"
 
+#include "ledger/LedgerFileRules.h"
 #include "startup/CommandTable.h"
 #include "startup/CommonSettings.h"
 #include "startup/gui/MainWindow.h"
@@ -198,6 +199,8 @@ void MainCommands::buildMenus()
         Q_ASSERT(menu);
         if (spec.has(SeparatorBefore))
             m_separators.insert(spec.id, menu->addSeparator());
+        if (QAction *sep = m_separators.value(spec.id))
+            sep->setVisible(!spec.has(Hidden));
         if (spec.kind == CommandKind::Submenu) {
             QMenu *sub = menu->addMenu(spec.caption);
             sub->setObjectName(spec.id);
@@ -225,6 +228,8 @@ void MainCommands::placeOnToolBar(QToolBar *bar, const CommandSpec &spec, QHash<
 {
     if (spec.has(SeparatorBefore))
         m_separators.insert(spec.id, bar->addSeparator());
+    if (QAction *sep = m_separators.value(spec.id))
+        sep->setVisible(!spec.has(Hidden));
     if (spec.kind == CommandKind::Item) {
         QAction *a = makeAction(spec, bar);
         bar->addAction(a);
@@ -249,6 +254,7 @@ void MainCommands::placeOnToolBar(QToolBar *bar, const CommandSpec &spec, QHash<
             m_controls.insert(spec.id, w);
         }
         moved->setVisible(!spec.has(Hidden));
+        m_holders.insert(spec.id, moved);
         return;
     }
 
@@ -285,6 +291,7 @@ void MainCommands::placeOnToolBar(QToolBar *bar, const CommandSpec &spec, QHash<
     w->setToolTip(spec.hint);
     QAction *holder = bar->addWidget(w);
     holder->setVisible(!spec.has(Hidden));
+    m_holders.insert(spec.id, holder);
     m_controls.insert(spec.id, w);
 }
 
@@ -422,7 +429,7 @@ void MainCommands::refreshFileHistory()
     for (int i = 0; i < 4; ++i) {
         QAction *item = action(QStringLiteral("OldOpen%1").arg(i + 1));
         const QString &path = c.BfileName[size_t(i)];
-        item->setText(path.isEmpty() ? QString() : fileHistoryCaption(path));
+        item->setText(fileHistoryCaption(path).replace(u'&', QStringLiteral("&&")));
         item->setVisible(!path.isEmpty());
         any = any || !path.isEmpty();
     }
@@ -434,20 +441,13 @@ void MainCommands::setSharingControlsVisible(bool on)
 {
     if (QMenu *net = menu(QStringLiteral("mNetWork")))
         net->menuAction()->setVisible(on);
-    QToolBar *bar2 = m_window.toolBar2();
     for (const CommandSpec &spec : commandTable()) {
         if (!spec.has(SharingOnly))
             continue;
         if (QAction *a = action(spec.id)) {
             a->setVisible(on);
-        } else if (QWidget *w = control(spec.id)) {
-            if (QAction *holder = bar2->actions().value(bar2->actions().indexOf(nullptr))) // never: placeholder
-                Q_UNUSED(holder);
-            for (QAction *a2 : bar2->actions()) {
-                auto *wa = qobject_cast<QWidgetAction *>(a2);
-                if (wa && wa->defaultWidget() == w)
-                    wa->setVisible(on);
-            }
+        } else if (QAction *holder = m_holders.value(spec.id)) {
+            holder->setVisible(on);
         }
     }
     if (QAction *sep = m_separators.value(QStringLiteral("InputButton")))
@@ -525,20 +525,18 @@ void MainCommands::oldFileClearClick(const QString &)
 {
     ComSettings &c = com();
     if (sharingOn() && QSysInfo::machineHostName() != c.svrCompName) {
-        showMessageBox(QStringLiteral("管理者以外は使用できません。"), MsgKind::Warning);
+        showMessageBox(kAdministratorOnlyMessage, MsgKind::Warning);
         return;
     }
-    const bool empty = std::all_of(c.BfileName.begin(), c.BfileName.end(), [](const QString &p) { return p.isEmpty(); });
-    if (empty) {
-        showMessageBox(QStringLiteral("ファイル履歴はありません。"), MsgKind::Information);
+    if (!hasFileHistory(c.BfileName)) {
+        showMessageBox(kNoFileHistoryMessage, MsgKind::Information);
         return;
     }
-    if (showMessageBox(QStringLiteral("ファイルの履歴が消えます。よろしいですか？"), MsgKind::Confirmation,
+    if (showMessageBox(kClearFileHistoryQuestion, MsgKind::Confirmation,
                        {MsgButton::Yes, MsgButton::No}, MsgButton::No)
         != msgresult::Yes)
         return;
-    for (QString &p : c.BfileName)
-        p.clear();
+    clearFileHistory(c.BfileName);
     c.changed = true;
     refreshFileHistory();
 }

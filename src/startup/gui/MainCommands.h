@@ -85,6 +85,7 @@ private:
     MainWindow &m_window;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QWidget *> m_controls;
+    QHash<QString, QAction *> m_holders;    // the toolbar action that carries a control
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QAction *> m_separators; // the separator shown above an item
     QHash<QString, Handler> m_handlers;

@@ -1,5 +1,10 @@
 #include "startup/gui/MainWindow.h"
 
+#include "editing/DateEntry.h"
+#include "editing/Era.h"
+#include "ledger/ColumnLists.h"
+#include "ledger/gui/TExtGrid.h"
+#include "ledger/gui/TotalsBar.h"
 #include "startup/DpiScale.h"
 #include "startup/FirstRun.h"
 #include "startup/gui/InstallDialog.h"
@@ -50,7 +55,8 @@ StartupInput programStartupInput(const QStringList &arguments)
 MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     : QMainWindow(parent)
     , m_input(input)
-    , m_ledger(10, 3)
+    , m_ledger(10, 2)
+    , m_totalsTable(8, 2)
 {
     // Window creation: start flags, timer stopped, then the data roots and settings.
     m_timer = new QTimer(this);
@@ -74,9 +80,94 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     // The ledger's page flags are not loaded yet: era years are the default.
     m_yearBox->setEditText(initialYearBoxText(com(), true, m_input.today));
     m_gengouBox->setCurrentText(com().jpNengou);
+    m_commands->applySettings();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The grids watch the ledger tables, which are members: they go first.
+    m_timer->stop();
+    delete takeCentralWidget();
+}
+
+QTableView *MainWindow::ledgerGrid() const
+{
+    return m_grid;
+}
+
+// Until a ledger file is opened the window shows an empty cash book with the
+// default columns.
+void MainWindow::showEmptyLedger()
+{
+    const ColumnLists lists = defaultCashColumns(m_state.dpiScale, false);
+    const ColumnIndex index = ColumnIndex::fromKeys(lists.codeList);
+    m_ledger.beginBulkChange();
+    m_ledger.setRowCount(15);
+    const ColumnGeometry geometry = columChenge(lists, index, m_ledger, fontMetrics().averageCharWidth());
+    for (int r = 1; r < m_ledger.rowCount(); ++r)
+        m_ledger.setCell(0, r, QString::number(r));
+    m_ledger.endBulkChange();
+    GridColumnFormats formats = m_grid->columnFormats();
+    setDefaultNumberSwitches(formats, index);
+    m_grid->setColumnFormats(formats);
+    for (int c = 1; c < geometry.widths.size(); ++c)
+        m_grid->setColumnWidthAt(c, geometry.widths.at(c));
+    m_grid->setColumnWidthAt(0, m_grid->fontMetrics().horizontalAdvance(geometry.rowNumberSample) + 8);
+    m_columns = ColumnMap(lists.codeList);
+    m_totals->followLedger();
+    m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
+    NoteKeisan();
+}
+
+bool MainWindow::NoteKeisan()
+{
+    NoteKeisanOptions options;
+    options.currentRow = -1;
+    const NoteKeisanResult result = cashbook::NoteKeisan(m_ledger, m_columns, BalanceFormats::forPageList(m_pageList),
+                                                         m_pageList, com().ComList, options, m_calcState);
+    for (const QString &message : result.messages)
+        showMessageBox(message, MsgKind::Warning);
+    if (result.failed) {
+        showMessageBox(result.failureMessage, MsgKind::Error);
+        return false;
+    }
+    // The totals bar shows "合計" and the last row's receipts, payments and balance.
+    const int wtn = m_columns.wtn();
+    m_totalsTable.setCell(wtn, 1, wtn > 0 ? QStringLiteral("合計") : QString());
+    m_totalsTable.setCell(m_columns.wnk(), 1, result.barReceipts);
+    m_totalsTable.setCell(m_columns.wsk(), 1, result.barPayments);
+    m_totalsTable.setCell(m_columns.wzk(), 1, result.barBalance);
+    m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
+    return true;
+}
+
+void MainWindow::commitDateCell(int row)
+{
+    DateContext ctx;
+    ctx.modes = DateModes::fromPageFlags(m_pageList);
+    ctx.era = EraSettings::fromCom(com());
+    const QDate today = m_input.today.isValid() ? m_input.today : QDate::currentDate();
+    ctx.picker = PickerDate{today.year(), today.month(), today.day()};
+    YearEraBoxes boxes{m_yearBox->currentText(), eraBoxFromText(m_gengouBox->currentText())};
+    const DateCommit commit = enterYmdCell(m_ledger, m_columns, row, boxes, ctx, datekey::Enter);
+    if (commit.status == DateStatus::Refused && commit.showMessage)
+        showMessageBox(commit.message, MsgKind::Warning);
+    if (commit.status == DateStatus::Accepted) {
+        m_yearBox->setEditText(commit.boxes.yearBox);
+        if (commit.boxes.eraBox != EraBox::Empty)
+            m_gengouBox->setCurrentText(eraBoxText(commit.boxes.eraBox));
+    }
+}
+
+void MainWindow::cellCommitted(int col, int row)
+{
+    if (row < 1)
+        return;
+    if (col == m_columns.wmd())
+        commitDateCell(row);
+    m_saveOn = true;
+    NoteKeisan();
+}
 
 void MainWindow::buildWidgets()
 {
@@ -110,13 +201,11 @@ void MainWindow::buildWidgets()
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_grid = new QTableView(central);
+    m_grid = new TExtGrid(&m_ledger, central);
     m_grid->setObjectName(QStringLiteral("ExtGrid1"));
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_totals = new QTableView(central);
+    m_totals = new TotalsBar(&m_totalsTable, m_grid, central);
     m_totals->setObjectName(QStringLiteral("ExtGrid2"));
-    m_totals->setFixedHeight(m_totals->verticalHeader()->defaultSectionSize() + 10);
-    m_totals->horizontalHeader()->hide();
+    connect(m_grid, &TExtGrid::cellCommitted, this, &MainWindow::cellCommitted);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_totals);
     setCentralWidget(central);
@@ -141,10 +230,16 @@ void MainWindow::FormShow()
     com().gVersion = kProgramVersion;
     // Opening the last ledger, the bank account boxes and the column settings
     // files are steps of their own; the window starts on an empty ledger.
+    showEmptyLedger();
     m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
     m_pageText->setText(QStringLiteral("Page:1"));
     m_timerHcount = m_timerScount = m_timerMcount = 0;
     m_timer->start();
+    // Without a window manager the window may never be activated; place it anyway.
+    QTimer::singleShot(0, this, [this] {
+        if (m_startKiv && !m_state.instError)
+            FormActivate();
+    });
 }
 
 bool MainWindow::firstRunSetup()
@@ -158,8 +253,7 @@ bool MainWindow::firstRunSetup()
         == QFileInfo(m_state.workingRoot).canonicalFilePath();
     if (m_state.kivUpdate && m_state.newSetup) {
         InstallDialog dialog(m_input.env.programDir, this);
-        if (!qEnvironmentVariableIsSet("CASHBOOK_NO_MODAL"))
-            dialog.exec();
+        dialog.exec();
         input.choice = dialog.choice();
         com().FoName = dialog.chosenFontName();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/BalanceCalculation.h"
+#include "ledger/ColumnKeys.h"
 #include "ledger/LedgerTable.h"
 #include "startup/StartupSequence.h"
 
@@ -15,6 +17,8 @@ class QToolBar;
 namespace cashbook {
 
 class MainCommands;
+class TExtGrid;
+class TotalsBar;
 
 // The ledger window: start-up, the one-second timer and the ledger grid.
 class MainWindow final : public QMainWindow
@@ -28,7 +32,10 @@ public:
     bool instError() const { return m_state.instError; }
 
     LedgerTable &ledger() { return m_ledger; }
-    QTableView *ledgerGrid() const { return m_grid; }
+    QTableView *ledgerGrid() const;
+    TExtGrid *extGrid() const { return m_grid; }
+    TotalsBar *totalsBar() const { return m_totals; }
+    LedgerTable &totalsTable() { return m_totalsTable; }
     QToolBar *toolBar1() const { return m_toolBar1; }
     QToolBar *toolBar2() const { return m_toolBar2; }
     QComboBox *yearBox() const { return m_yearBox; }
@@ -40,6 +47,11 @@ public:
     // The one-second tick; public so that tests can drive it.
     void Timer1Timer();
 
+    // Recalculates the balances, special rows and totals bar after a change.
+    bool NoteKeisan();
+    const QString &pageList() const { return m_pageList; }
+    bool saveOn() const { return m_saveOn; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
@@ -47,6 +59,9 @@ protected:
 
 private:
     void buildWidgets();
+    void showEmptyLedger();
+    void cellCommitted(int col, int row);
+    void commitDateCell(int row);
     void FormShow();
     void FormActivate();
     bool firstRunSetup();
@@ -58,6 +73,11 @@ private:
     StartupInput m_input;
     StartupState m_state;
     LedgerTable m_ledger;
+    LedgerTable m_totalsTable;
+    ColumnMap m_columns;
+    QString m_pageList = kNewLedgerPageList;
+    NoteKeisanState m_calcState;
+    bool m_saveOn = false;
     bool m_shown = false;
     bool m_startKiv = true;
     bool m_closing = false;
@@ -67,8 +87,8 @@ private:
     QChar m_instSime = u'1';
     QChar m_instym = u'1';
 
-    QTableView *m_grid = nullptr;
-    QTableView *m_totals = nullptr;
+    TExtGrid *m_grid = nullptr;
+    TotalsBar *m_totals = nullptr;
     QToolBar *m_toolBar1 = nullptr;
     QToolBar *m_toolBar2 = nullptr;
     QComboBox *m_yearBox = nullptr;

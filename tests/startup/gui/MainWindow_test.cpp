@@ -1,3 +1,4 @@
+#include "ledger/gui/TExtGrid.h"
 #include "startup/gui/MainWindow.h"
 #include "util/FileIo.h"
 #include "util/gui/MessageBox.h"
@@ -6,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,4 +108,42 @@ TEST(MainWindow, FirstRunChoosesASampleAndEndsOnTheFirstTick)
     MainWindow again(inputFor(program.path(), root));
     EXPECT_FALSE(again.startupState().kivUpdate);
     EXPECT_FALSE(again.instError());
+}
+
+// Typing a date and amounts into the window's grid runs the date grammar and
+// the balance calculation, down to the totals bar.
+TEST(MainWindow, TypedEntriesAreDatedAndBalanced)
+{
+    QTemporaryDir program, data;
+    QDir().mkpath(data.filePath(QStringLiteral("CashBox")));
+    Answered answered;
+    com() = ComSettings();
+    MainWindow w(inputFor(program.path(), data.path()));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TExtGrid *grid = w.extGrid();
+    grid->setFocus();
+    auto type = [&](int col, int row, const QString &text) {
+        grid->setCurrentCell(col, row);
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(grid, &press);
+        }
+        QTest::keyClick(grid, Qt::Key_Return);
+    };
+    const ColumnMap cols(QStringList{"wno", "wmd", "wkc", "wkm", "wtn", "wnk", "wsk", "wzk", "wmk", "wym"});
+    type(cols.wmd(), 1, QStringLiteral("081201")); // 令和8 = 2026
+    type(cols.wnk(), 1, QStringLiteral("100000"));
+    type(cols.wmd(), 2, QStringLiteral("1205"));   // the year of the year box
+    type(cols.wsk(), 2, QStringLiteral("2500"));
+    const LedgerTable &t = w.ledger();
+    EXPECT_EQ(t.cell(cols.wmd(), 1), QStringLiteral("08.12.01"));
+    EXPECT_EQ(t.cell(cols.wym(), 1), QStringLiteral("20261201"));
+    EXPECT_EQ(t.cell(cols.wym(), 2), QStringLiteral("20261205"));
+    EXPECT_EQ(t.cell(cols.wnk(), 1), QStringLiteral("100,000"));
+    EXPECT_EQ(t.cell(cols.wzk(), 2), QStringLiteral("97,500"));
+    EXPECT_EQ(t.cell(cols.wmk(), t.rowCount() - 1), QStringLiteral("NGK"));
+    EXPECT_EQ(w.totalsTable().cell(cols.wzk(), 1), QStringLiteral("97,500"));
+    EXPECT_TRUE(w.saveOn());
+    EXPECT_TRUE(answered.messages.isEmpty()) << answered.messages.join(QLatin1Char('|')).toStdString();
 }
