@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -32,17 +33,21 @@ inline const QString wym = QStringLiteral("wym"); // year code yyyymmdd
 
 inline const QString kDefaultKeyList = QStringLiteral("wno,wmd,wkc,wkm,wtn,wnk,wsk,wzk,wmk,wym");
 
-// Column index of every key in a key list; −1 when the key is absent. Built
-// again from the key list after every column change.
+// Grid column of every key of the shown ledger, −1 when absent. Built again
+// from the key list after every column change. A later duplicate wins; a year
+// column the list does not name follows the mark column (never column 0).
 class ColumnMap final
 {
 public:
     ColumnMap() = default;
-    explicit ColumnMap(const QStringList &keys) : m_keys(keys) {}
+    explicit ColumnMap(const QStringList &keys);
+    static ColumnMap fromKeys(const QStringList &keys) { return ColumnMap(keys); }
 
-    int col(const QString &key) const { return int(m_keys.indexOf(key)); }
-    bool has(const QString &key) const { return m_keys.contains(key); }
+    int col(const QString &key) const { return m_index.value(key, -1); }
+    bool has(const QString &key) const { return col(key) >= 0; }
     const QStringList &keys() const { return m_keys; }
+    // Overrides one key's column; other keys are not touched.
+    void set(const QString &key, int column) { m_index.insert(key, column); }
 
     int wno() const { return col(key::wno); }
     int wmd() const { return col(key::wmd); }
@@ -50,16 +55,39 @@ public:
     int wkm() const { return col(key::wkm); }
     int skc() const { return col(key::skc); }
     int skm() const { return col(key::skm); }
+    int whc() const { return col(key::whc); }
+    int wbc() const { return col(key::wbc); }
+    int wbn() const { return col(key::wbn); }
+    int wcc() const { return col(key::wcc); }
+    int wcn() const { return col(key::wcn); }
+    int wsz() const { return col(key::wsz); }
+    int wtc() const { return col(key::wtc); }
     int wtn() const { return col(key::wtn); }
+    int wte() const { return col(key::wte); }
+    int wsr() const { return col(key::wsr); }
     int wnk() const { return col(key::wnk); }
     int wsk() const { return col(key::wsk); }
     int wzk() const { return col(key::wzk); }
     int wmk() const { return col(key::wmk); }
     int wym() const { return col(key::wym); }
 
+    bool operator==(const ColumnMap &other) const { return m_index == other.m_index; }
+
 private:
     QStringList m_keys;
+    QHash<QString, int> m_index;
 };
+
+inline ColumnMap::ColumnMap(const QStringList &keys)
+    : m_keys(keys)
+{
+    for (int i = 0; i < keys.size(); ++i) {
+        if (!keys.at(i).isEmpty())
+            m_index.insert(keys.at(i), i);
+    }
+    if (!m_index.contains(key::wym) && m_index.contains(key::wmk) && m_index.value(key::wmk) + 1 > 0)
+        m_index.insert(key::wym, m_index.value(key::wmk) + 1);
+}
 
 // Row kinds written into the mark cell of special rows.
 namespace rowkind {

@@ -77,36 +77,6 @@ QList<QStringList> ColumnLists::all() const
     return {colList, codeList, itemList, prtList, colorList, dumyList2};
 }
 
-ColumnIndex::ColumnIndex()
-{
-    m_cols.fill(-1);
-}
-
-void ColumnIndex::set(const QString &key, int column)
-{
-    const int slot = catalogueSlot(key);
-    if (slot >= 0)
-        m_cols[size_t(slot)] = column;
-}
-
-ColumnIndex ColumnIndex::fromKeys(const QStringList &keys)
-{
-    ColumnIndex index;
-    for (int i = 0; i < keys.size(); ++i)
-        index.set(keys.at(i), i);
-    // A year column the list does not name follows the mark column; without a
-    // mark column there is none (never column 0, the row numbers).
-    if (!keys.contains(key::wym))
-        index.set(key::wym, index.wmk() >= 0 ? index.wmk() + 1 : -1);
-    return index;
-}
-
-int ColumnIndex::col(const QString &key) const
-{
-    const int slot = catalogueSlot(key);
-    return slot >= 0 ? m_cols[size_t(slot)] : -1;
-}
-
 QString brokenLedgerMessage(const QString &pathName)
 {
     return QStringLiteral("重大エラー！\rこの現金出納帳（") + fileNameOf(pathName)

@@ -47,45 +47,8 @@ struct ColumnLists
     bool operator==(const ColumnLists &) const = default;
 };
 
-// Grid column of every catalogue key in the shown ledger, −1 when absent.
-class ColumnIndex final
-{
-public:
-    ColumnIndex();
-    // A later duplicate wins. The year code sits right after the mark column
-    // when the key list does not name it.
-    static ColumnIndex fromKeys(const QStringList &keys);
-
-    int col(const QString &key) const;
-    int wmd() const { return col(key::wmd); }
-    int wkc() const { return col(key::wkc); }
-    int wkm() const { return col(key::wkm); }
-    int skc() const { return col(key::skc); }
-    int skm() const { return col(key::skm); }
-    int whc() const { return col(key::whc); }
-    int wbc() const { return col(key::wbc); }
-    int wbn() const { return col(key::wbn); }
-    int wcc() const { return col(key::wcc); }
-    int wcn() const { return col(key::wcn); }
-    int wsz() const { return col(key::wsz); }
-    int wtc() const { return col(key::wtc); }
-    int wtn() const { return col(key::wtn); }
-    int wte() const { return col(key::wte); }
-    int wsr() const { return col(key::wsr); }
-    int wnk() const { return col(key::wnk); }
-    int wsk() const { return col(key::wsk); }
-    int wzk() const { return col(key::wzk); }
-    int wmk() const { return col(key::wmk); }
-    int wym() const { return col(key::wym); }
-
-    // Overrides one key's column; other keys are not touched.
-    void set(const QString &key, int column);
-
-    bool operator==(const ColumnIndex &) const = default;
-
-private:
-    std::array<int, 21> m_cols;
-};
+// The key lookup of the shown ledger (see ColumnMap).
+using ColumnIndex = ColumnMap;
 
 // codeToCol: the key indexes of a key list. A list without the description
 // column marks the ledger unreadable (`ReadError`) so that it is never saved

@@ -268,7 +268,8 @@ void MainCommands::placeOnToolBar(QToolBar *bar, const CommandSpec &spec, QHash<
     }
     case CommandKind::EditBox: {
         auto *edit = new QLineEdit(bar);
-        edit->setMinimumWidth(180);
+        // A toolbar would stretch it over the whole bar.
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("現金出納帳　令和０年度分")) + 16);
         w = edit;
         break;
     }
