@@ -40,7 +40,7 @@ struct CommandSpec
     QString hint;      // tool tip of toolbar controls
     QString shortcut;  // portable key text, e.g. "Ctrl+N"
     QString handler;   // routine name; empty when the control runs nothing itself
-    QString part;      // where the handler's behaviour is defined
+    QString subsystem; // the source folder whose code handles the command
     unsigned flags = 0;
     QString group;     // exclusive group: one of its checkable members is ticked
     QString image;     // image name of tool buttons

@@ -35,7 +35,7 @@ TEST(CommandTable, EveryControlThatRunsSomethingNamesItsRoutineAndWhereItIsDefin
         if (passive)
             continue;
         EXPECT_FALSE(c.handler.isEmpty()) << qPrintable(c.id);
-        EXPECT_FALSE(c.part.isEmpty()) << qPrintable(c.id);
+        EXPECT_FALSE(c.subsystem.isEmpty()) << qPrintable(c.id);
         if (c.place == CommandPlace::ToolBar1 || c.place == CommandPlace::ToolBar2)
             EXPECT_FALSE(c.hint.isEmpty()) << qPrintable(c.id);
         else
