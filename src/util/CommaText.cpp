@@ -40,7 +40,10 @@ QString toCommaText(const QStringList &items)
 QStringList fromCommaText(const QString &text)
 {
     QStringList items;
-    const qsizetype n = text.size();
+    // The list form ends at a NUL, as it always did; reading on would stall
+    // on the NUL, which is neither a blank to skip nor part of an item.
+    const qsizetype nul = text.indexOf(QChar(0));
+    const qsizetype n = nul >= 0 ? nul : text.size();
     qsizetype p = 0;
     auto skipBlanks = [&] {
         while (p < n && text.at(p).unicode() >= 1 && isBlankOrControl(text.at(p)))

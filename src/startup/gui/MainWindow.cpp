@@ -66,6 +66,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
 
     buildWidgets();
     m_commands = new MainCommands(*this);
+    connectFileCommands();
 
     m_state = runWindowCreation(m_input, com(), showStartupMessage);
     if (m_state.instError)
@@ -99,7 +100,12 @@ QTableView *MainWindow::ledgerGrid() const
 // default columns.
 void MainWindow::showEmptyLedger()
 {
+    NewLedgerOptions options;
+    options.dpiScale = m_state.dpiScale;
+    m_book = newLedger(options);
     const ColumnLists lists = defaultCashColumns(m_state.dpiScale, false);
+    m_book.setColumns(lists);
+    m_cashLists = lists;
     const ColumnIndex index = ColumnIndex::fromKeys(lists.codeList);
     m_ledger.beginBulkChange();
     m_ledger.setRowCount(15);
@@ -123,8 +129,8 @@ bool MainWindow::NoteKeisan()
 {
     NoteKeisanOptions options;
     options.currentRow = -1;
-    const NoteKeisanResult result = cashbook::NoteKeisan(m_ledger, m_columns, BalanceFormats::forPageList(m_pageList),
-                                                         m_pageList, com().ComList, options, m_calcState);
+    const NoteKeisanResult result = cashbook::NoteKeisan(m_ledger, m_columns, BalanceFormats::forPageList(pageList()),
+                                                         pageList(), com().ComList, options, m_calcState);
     for (const QString &message : result.messages)
         showMessageBox(message, MsgKind::Warning);
     if (result.failed) {
@@ -144,7 +150,7 @@ bool MainWindow::NoteKeisan()
 void MainWindow::commitDateCell(int row)
 {
     DateContext ctx;
-    ctx.modes = DateModes::fromPageFlags(m_pageList);
+    ctx.modes = DateModes::fromPageFlags(pageList());
     ctx.era = EraSettings::fromCom(com());
     const QDate today = m_input.today.isValid() ? m_input.today : QDate::currentDate();
     ctx.picker = PickerDate{today.year(), today.month(), today.day()};
@@ -228,16 +234,16 @@ void MainWindow::FormShow()
     }
     m_state.newSetup = firstRunSetup();
     com().gVersion = kProgramVersion;
-    // Opening the last ledger, the bank account boxes and the column settings
-    // files are steps of their own; the window starts on an empty ledger.
+    // The window starts on an empty cash book and then opens the last ledger.
     showEmptyLedger();
+    FileOpen1Execute(OpenMode::StartUp);
     m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
     m_pageText->setText(QStringLiteral("Page:1"));
     m_timerHcount = m_timerScount = m_timerMcount = 0;
     m_timer->start();
     // Without a window manager the window may never be activated; place it anyway.
     QTimer::singleShot(0, this, [this] {
-        if (m_startKiv && !m_state.instError)
+        if (m_startKiv && !m_state.instError && isVisible())
             FormActivate();
     });
 }
@@ -319,6 +325,8 @@ void MainWindow::Timer1Timer()
         close();
         return;
     }
+    if (!isVisible())
+        return;
     if (QApplication::activeModalWidget())
         return;
     if (m_state.newSetup || m_state.kivUpdate) {
@@ -340,7 +348,13 @@ void MainWindow::Timer1Timer()
             return;
         }
     }
-    // Automatic save runs here once ledgers can be saved.
+    const bool autoSaveOn = com().comFlag(4) == u'1' && m_saveOn && m_columns.wmd() > 0
+        && !m_ledger.cell(m_columns.wmd(), 2).isEmpty();
+    if (m_autoSave.tick(autoSaveOn, AutoSaveCounter::modeFromComFlag(com().comFlag(5)), com().bakTime)) {
+        const int row = m_grid->currentRow();
+        saveLedger(SaveMode::Automatic);
+        m_grid->setCurrentCell(m_grid->currentCol(), row);
+    }
 }
 
 void MainWindow::storeWindowPlacement()
@@ -369,17 +383,6 @@ void MainWindow::writeSettingsIfChanged()
     QString why;
     if (SettingsFile(m_state.localRoot).write(com(), &why) == SettingsFile::WriteOutcome::Failed)
         showMessageBox(why, MsgKind::Error);
-}
-
-void MainWindow::closeEvent(QCloseEvent *event)
-{
-    m_timer->stop();
-    if (!m_state.instError && !m_state.newSetup && !m_state.kivUpdate && m_shown) {
-        storeWindowPlacement();
-        com().changed = true;
-    }
-    writeSettingsIfChanged();
-    event->accept();
 }
 
 } // namespace cashbook

@@ -2,6 +2,9 @@
 
 #include "editing/BalanceCalculation.h"
 #include "ledger/ColumnKeys.h"
+#include "ledger/AutoSaveCounter.h"
+#include "ledger/ColumnLists.h"
+#include "ledger/GspFile.h"
 #include "ledger/LedgerTable.h"
 #include "startup/StartupSequence.h"
 
@@ -49,8 +52,21 @@ public:
 
     // Recalculates the balances, special rows and totals bar after a change.
     bool NoteKeisan();
-    const QString &pageList() const { return m_pageList; }
+    const QString &pageList() const { return m_book.board.pageList; }
     bool saveOn() const { return m_saveOn; }
+    bool readError() const { return m_readError; }
+    const GspBook &book() const { return m_book; }
+
+    // Ledger files: open, save, new, the save question and closing.
+    enum class OpenMode { Dialog, StartUp, History, Backup };
+    enum class SaveMode { Overwrite, Silent, SaveAs, ExternalMedia, Automatic };
+    bool FileOpen1Execute(OpenMode mode, int historyIndex = 0);
+    bool saveLedger(SaveMode mode);
+    void FileNew1Execute(bool internal);
+    // True when the caller must stop (the user cancelled or a save failed).
+    bool saveQuestion();
+    void DeleteCashClick();
+    void NotSaveExitClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -61,6 +77,12 @@ private:
     void buildWidgets();
     void showEmptyLedger();
     void cellCommitted(int col, int row);
+    void connectFileCommands();
+    void applyBook(GspBook book);
+    bool writeLedgerTo(const QString &path, bool mainPass);
+    void setLedgerCaption();
+    void setTitleBox(const QString &title);
+    QString workingRoot() const;
     void commitDateCell(int row);
     void FormShow();
     void FormActivate();
@@ -75,9 +97,14 @@ private:
     LedgerTable m_ledger;
     LedgerTable m_totalsTable;
     ColumnMap m_columns;
-    QString m_pageList = kNewLedgerPageList;
+    GspBook m_book;
+    ColumnLists m_cashLists;
     NoteKeisanState m_calcState;
+    AutoSaveCounter m_autoSave;
     bool m_saveOn = false;
+    bool m_readError = false;
+    bool m_saveError = false;
+    bool m_readBackup = false;
     bool m_shown = false;
     bool m_startKiv = true;
     bool m_closing = false;

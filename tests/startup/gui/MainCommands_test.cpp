@@ -108,6 +108,8 @@ TEST_F(MainCommandsTest, EveryControlRunsARoutineOrIsDisabled)
         QAction *a = m_commands->action(c.id);
         QWidget *w = m_commands->control(c.id);
         ASSERT_TRUE(a || w) << qPrintable(c.id);
+        if (a && !a->isVisible())
+            continue; // a hidden action reports itself disabled
         const bool enabled = a ? a->isEnabled() : w->isEnabled();
         EXPECT_EQ(enabled, m_commands->hasHandler(c.handler)) << qPrintable(c.id);
         live += enabled ? 1 : 0;

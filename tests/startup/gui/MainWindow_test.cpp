@@ -58,7 +58,9 @@ TEST(MainWindow, ShowsItsGridOffscreen)
     EXPECT_TRUE(w.ledgerGrid()->isVisible());
     EXPECT_TRUE(w.timer1()->isActive());
     EXPECT_EQ(w.gridStyleBox()->currentIndex(), 2);
-    EXPECT_TRUE(answered.messages.isEmpty()) << answered.messages.join(QLatin1Char('|')).toStdString();
+    // No ledger remembered: a new one is made and named provisionally.
+    EXPECT_EQ(answered.messages, QStringList{QStringLiteral("ファイルを新規に作成します。")});
+    EXPECT_TRUE(com().PathName.endsWith(QStringLiteral("CashBox/新規１.gsp")));
     w.close();
     // Closing stores the window placement.
     EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("ZodeVod.ini"))));
@@ -87,6 +89,12 @@ TEST(MainWindow, FirstRunChoosesASampleAndEndsOnTheFirstTick)
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.write("3.03\n");
     marker.close();
+    // The program's sample folder holds the ledger the first run opens.
+    QDir().mkpath(QDir(program.path()).filePath(QStringLiteral("samples")));
+    GspBook sample = newLedger(NewLedgerOptions{});
+    ASSERT_FALSE(writeGspFile(QDir(program.path()).filePath(QStringLiteral("samples/一般用(A4タテ)月締.gsp")), sample,
+                              GspWriteContext{})
+                     .failed);
     const QString root = data.filePath(QStringLiteral("Cash7Kiv"));
     Answered answered;
     com() = ComSettings();
@@ -97,6 +105,8 @@ TEST(MainWindow, FirstRunChoosesASampleAndEndsOnTheFirstTick)
     });
     w.show();
     EXPECT_TRUE(w.startupState().newSetup);
+    EXPECT_FALSE(w.readError());
+    EXPECT_TRUE(QFile::exists(QDir(root).filePath(QStringLiteral("CashBox/一般用(A4タテ)月締.gsp"))));
     w.Timer1Timer();
     EXPECT_EQ(answered.messages.last(), QStringLiteral("新規インストールは終了しました。一旦、終了します。"));
     EXPECT_FALSE(w.isVisible());
@@ -145,5 +155,5 @@ TEST(MainWindow, TypedEntriesAreDatedAndBalanced)
     EXPECT_EQ(t.cell(cols.wmk(), t.rowCount() - 1), QStringLiteral("NGK"));
     EXPECT_EQ(w.totalsTable().cell(cols.wzk(), 1), QStringLiteral("97,500"));
     EXPECT_TRUE(w.saveOn());
-    EXPECT_TRUE(answered.messages.isEmpty()) << answered.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(answered.messages, QStringList{QStringLiteral("ファイルを新規に作成します。")});
 }

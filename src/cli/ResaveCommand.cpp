@@ -1,0 +1,38 @@
+#include "cli/CliCommand.h"
+#include "cli/GspCli.h"
+
+namespace cashbook::cli {
+
+namespace {
+
+// Reads a cash book and writes it again; nothing is written when the read
+// fails.
+int runResave(const QStringList &arguments)
+{
+    QStringList args = arguments;
+    if (args.size() < 2)
+        throw CliError{QStringLiteral("usage: resave [--root DIR] IN OUT")};
+    const QString out = args.takeLast();
+    const QString in = args.takeLast();
+    GspBook book = readGspForCli(args, in);
+    if (!args.isEmpty())
+        throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};
+    GspWriteContext ctx;
+    ctx.sysDpi = 96;
+    const GspWriteResult written = writeGspFile(out, book, ctx);
+    if (written.failed) {
+        QStringList texts;
+        for (const GspMessage &m : written.messages)
+            texts.append(m.text);
+        if (written.error)
+            texts.append(written.error->detail);
+        throw CliError{texts.join(QLatin1Char(' '))};
+    }
+    return 0;
+}
+
+const bool registered = registerCommand({QStringLiteral("resave"), QStringLiteral("resave [--root DIR] IN OUT"), &runResave});
+
+} // namespace
+
+} // namespace cashbook::cli

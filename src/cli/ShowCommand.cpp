@@ -1,0 +1,33 @@
+#include "cli/CliCommand.h"
+#include "cli/GspCli.h"
+
+namespace cashbook::cli {
+
+namespace {
+
+// The rows of a cash book as stored, one tab-separated line each, after a
+// line of the column keys.
+int runShow(const QStringList &arguments)
+{
+    QStringList args = arguments;
+    if (args.isEmpty())
+        throw CliError{QStringLiteral("usage: show [--root DIR] FILE")};
+    const QString path = args.takeLast();
+    const GspBook book = readGspForCli(args, path);
+    if (!args.isEmpty())
+        throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};
+    printLine(book.keys.join(QLatin1Char('\t')));
+    for (int r = 1; r < book.table.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < book.keys.size(); ++c)
+            cells.append(oneLine(book.table.cell(c, r)));
+        printLine(cells.join(QLatin1Char('\t')));
+    }
+    return 0;
+}
+
+const bool registered = registerCommand({QStringLiteral("show"), QStringLiteral("show [--root DIR] FILE"), &runShow});
+
+} // namespace
+
+} // namespace cashbook::cli

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "util/Amount.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace cashbook {
+
+// The page flag string: one option per character, positions counted from 1.
+inline const QString kNewPageList = QStringLiteral("110000010000020000001000000000000000");
+inline constexpr int kPageListLength = 36;
+// Input-method switch per grid column.
+inline constexpr int kByte2CellLength = 32;
+inline const QString kNewByte2Cell = QString(kByte2CellLength, QLatin1Char('0'));
+// What a stored switch string too short to be real is replaced with.
+inline const QString kShortByte2CellFallback = QStringLiteral("00010000000000000000000000000000");
+inline constexpr int kSelLineColorCount = 17;
+
+// Paper types of the ledger print; PaperKind indexes this list.
+inline constexpr int kPaperKindCount = 9;
+QString paperKindName(int paperKind); // empty outside 0..8
+
+namespace pageflag {
+inline constexpr int EraDates = 1;           // '1' era years, '0' Western years
+inline constexpr int Closing = 2;            // '0' yearly, '1' monthly, '2' daily
+inline constexpr int StandardEditing = 3;    // '1' standard grid editing
+inline constexpr int SelectAllOnEnter = 4;
+inline constexpr int NoAutoCarryForward = 5; // previous month's amount shown while '0'
+inline constexpr int PrintNameOnly = 6;      // '1' print title is the ledger name only
+inline constexpr int NoAccountCode = 7;      // '0' while the account code column exists
+inline constexpr int NoDescriptionCode = 8;  // '0' while the description code column exists
+inline constexpr int Decimals = 9;
+inline constexpr int LayoutGrid = 10;
+inline constexpr int PrintRowNumbers = 11;
+inline constexpr int PrintMonthHeading = 12;
+inline constexpr int PrintOverflowTotal = 13;
+inline constexpr int LastPrintedRow = 14;    // '0' data, '1' page subtotal, '2' carry to next page
+inline constexpr int SectionCode = 15;
+inline constexpr int MonthDayOnly = 16;
+inline constexpr int HideMark = 17;
+inline constexpr int HideYearCode = 18;
+inline constexpr int QuantityTimesPrice = 19;
+inline constexpr int PickerByFrequency = 20;
+inline constexpr int SectionName = 22;
+inline constexpr int RowColoursOnScreen = 23;
+inline constexpr int RowColoursInPrint = 24;
+inline constexpr int SubAccountTitle = 25;
+inline constexpr int SubAccountCode = 26;
+inline constexpr int ClientName = 27;
+inline constexpr int ClientCode = 28;
+inline constexpr int TaxIncluded = 29;
+inline constexpr int DataKind = 31;          // '0' rows, '1' per-account, '2' all-account, '3' other summary
+inline constexpr int NoPreviousPageRow = 32; // '0' the printed "前ページより繰越" row is used
+inline constexpr int Dividends = 33;
+inline constexpr int MirrorMargins = 34;
+} // namespace pageflag
+
+// The page record of a cash book: printer, paper, layout grid, print options
+// and the page flags. Member defaults are the values of a new ledger.
+struct RBOARD
+{
+    QString usePrinter;
+    QString usePaper = QStringLiteral("A4");
+    int PaperIndex = 0;
+    int PapSize = 9; // A4
+    int PapOrnt = 1; // 1 portrait, 2 landscape
+    int prPaperWidth = 210;
+    int prPaperHeight = 297;
+    int monoColor = 2; // 1 monochrome, 2 colour
+    int prtIndex = -1; // −1 the default printer
+    int pXmove = 0, pYmove = 0;
+    int gColCount = 0, gRowCount = 0;
+    int PaneGridH = 10, PaneGridW = 10;
+    int PaneGridShow = 0;
+    int PaneSaveMode = 0;
+    int outLineWidth = 2, inLineWidth = 1;
+    int outLineColor = 0, inLineColor = 0;
+    quint8 gRectMode = 0;
+    Amount PaneScale = Amount::fromUnits(100); // designer zoom in percent
+    int pageRowMax = 0;
+    int RowPixels = 21;
+    int userNumber = 9;
+    int PaperKind = 0;
+    // Identity of the cash book: its creation time in days since 1899-12-30.
+    // A time stamp, not money.
+    double noteCode = 0;
+    int pxpInch = 96;
+    int intDmy6 = 0;
+    QString pageList = kNewPageList;
+    QString tmpStr1 = QStringLiteral("0");
+    QString userPaper = QStringLiteral("*");
+    QString Byte2Cell = kNewByte2Cell;
+    QString saveFyear = QStringLiteral("0");
+    QString kamokuPath = QStringLiteral("0");
+    QString tekiyouPath = QStringLiteral("0");
+    std::array<int, kSelLineColorCount> selLineColor = filledColours();
+
+    // A position past the end reads '0'; writing past the end pads with '0'.
+    QChar pageFlag(int position) const;
+    void setPageFlag(int position, QChar value);
+
+    bool operator==(const RBOARD &) const = default;
+
+private:
+    static std::array<int, kSelLineColorCount> filledColours()
+    {
+        std::array<int, kSelLineColorCount> a{};
+        a.fill(-1);
+        return a;
+    }
+};
+
+// The fields of the record in stored order (lines 11 to 64 of the page
+// block), each with its name and its stored text.
+struct BoardField
+{
+    QString name;
+    QString value;
+};
+QList<BoardField> boardFields(const RBOARD &board);
+inline constexpr int kBoardLineCount = 54;
+
+// PaneScale and noteCode as written: the shortest decimal text.
+QString paneScaleText(Amount scale);
+
+// What reading the record depends on.
+struct BoardReadContext
+{
+    int sysDpi = 96;
+    double now = 0; // identity given to a ledger stored without one
+};
+
+struct BoardReadResult
+{
+    RBOARD board;
+    bool paperKindInvalid = false; // the user must be told; 0 was taken
+};
+
+inline const QString kPaperKindInvalidMessage =
+    QStringLiteral("ファイル読み込み異常です。\r「ファイル．．．初期設定に戻す」を行って下さい。");
+
+// Reads the 54 record lines with every read-time correction. The caller
+// checks that there are enough lines.
+BoardReadResult readBoardLines(const QStringList &lines, const BoardReadContext &ctx);
+
+// PageInitPropaty: the record of a new ledger (the frame count is reset by
+// the caller's frame table).
+RBOARD PageInitPropaty(int sysDpi, const QString &saveYear);
+
+} // namespace cashbook
