@@ -3,6 +3,7 @@
 #include "editing/DateEntry.h"
 #include "editing/Era.h"
 #include "ledger/LedgerFileRules.h"
+#include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/TExtGrid.h"
 #include "ledger/gui/TotalsBar.h"
 #include "startup/gui/MainCommands.h"
@@ -243,6 +244,9 @@ bool MainWindow::FileOpen1Execute(OpenMode mode, int historyIndex)
 
     setLedgerCaption();
     m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
+    m_grid->setLedgerColumnHidden(m_columns.wmk(), pageList().size() >= 17 && pageList().at(16) != u'0');
+    m_grid->setLedgerColumnHidden(m_columns.wym(), pageList().size() >= 18 && pageList().at(17) != u'0');
+    applyYearBoxForLedger();
     // The last dated row sets the year and era boxes again.
     if (read.lastDatedRow >= 1 && m_columns.wmd() > 0 && !m_ledger.cell(m_columns.wmd(), read.lastDatedRow).isEmpty()) {
         DateContext dctx;

@@ -700,4 +700,10 @@ void TExtGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         Q_EMIT currentCellChanged(LedgerTableModel::tableColumn(current), LedgerTableModel::tableRow(current));
 }
 
+void TExtGrid::setLedgerColumnHidden(int col, bool hidden)
+{
+    if (col > 0)
+        setColumnHidden(LedgerTableModel::toModelColumn(col), hidden);
+}
+
 } // namespace cashbook

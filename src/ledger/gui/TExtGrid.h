@@ -64,6 +64,8 @@ public:
     // The current cell; -1 when there is none.
     int currentCol() const;
     int currentRow() const;
+    // Hides or shows a ledger column (column 0, the row numbers, always shows).
+    void setLedgerColumnHidden(int col, bool hidden);
     void setCurrentCell(int col, int row);
 
     // Column widths; column 0 is the row-number header.

@@ -3,6 +3,7 @@
 #include "editing/DateEntry.h"
 #include "editing/Era.h"
 #include "ledger/ColumnLists.h"
+#include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/TExtGrid.h"
 #include "ledger/gui/TotalsBar.h"
 #include "startup/DpiScale.h"
@@ -10,6 +11,10 @@
 #include "startup/gui/InstallDialog.h"
 #include "startup/gui/MainCommands.h"
 #include "util/gui/MessageBox.h"
+
+#include "editing/DateColumn.h"
+#include <QItemSelectionModel>
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,6 +72,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     buildWidgets();
     m_commands = new MainCommands(*this);
     connectFileCommands();
+    connectDateCommands();
 
     m_state = runWindowCreation(m_input, com(), showStartupMessage);
     if (m_state.instError)
@@ -147,13 +153,83 @@ bool MainWindow::NoteKeisan()
     return true;
 }
 
-void MainWindow::commitDateCell(int row)
+DateContext MainWindow::dateContext() const
 {
     DateContext ctx;
     ctx.modes = DateModes::fromPageFlags(pageList());
     ctx.era = EraSettings::fromCom(com());
     const QDate today = m_input.today.isValid() ? m_input.today : QDate::currentDate();
     ctx.picker = PickerDate{today.year(), today.month(), today.day()};
+    return ctx;
+}
+
+void MainWindow::connectDateCommands()
+{
+    m_commands->setHandler(QStringLiteral("makeSeirekiClick"), [this](const QString &) { makeSeirekiClick(); });
+    m_commands->setHandler(QStringLiteral("yearBoxExit"), [this](const QString &) {
+        m_yearBox->setEditText(yearBoxOnExit(m_yearBox->currentText()));
+    });
+    connect(m_commands, &MainCommands::commandToggled, this, [this](const QString &id, bool checked) {
+        // Page flags 17 and 18: '0' while the mark or year-code column is shown.
+        const int flag = id == QLatin1String("markShow") ? 17 : id == QLatin1String("seirekiShow") ? 18 : 0;
+        const int col = flag == 17 ? m_columns.wmk() : flag == 18 ? m_columns.wym() : -1;
+        if (flag == 0)
+            return;
+        QString &pages = m_book.board.pageList;
+        if (pages.size() >= flag)
+            pages[flag - 1] = checked ? u'0' : u'1';
+        if (col > 0)
+            m_grid->setLedgerColumnHidden(col, !checked);
+        m_saveOn = true;
+    });
+}
+
+void MainWindow::makeSeirekiClick()
+{
+    if (m_columns.wmd() < 0 || m_columns.wym() < 0)
+        return;
+    const DateContext ctx = dateContext();
+    const YearEraBoxes boxes{m_yearBox->currentText(), eraBoxFromText(m_gengouBox->currentText())};
+    const QModelIndexList selected = m_grid->selectionModel() ? m_grid->selectionModel()->selectedIndexes()
+                                                               : QModelIndexList();
+    int top = m_grid->currentRow(), bottom = m_grid->currentRow();
+    for (const QModelIndex &i : selected) {
+        top = qMin(top, LedgerTableModel::tableRow(i));
+        bottom = qMax(bottom, LedgerTableModel::tableRow(i));
+    }
+    const RowRange rows = rebuildRowRange(top, bottom, m_grid->currentRow(), m_ledger.rowCount());
+    if (showMessageBox(rebuildConfirmationText(m_ledger, m_columns, ctx.modes, boxes, rows), MsgKind::Confirmation,
+                       {MsgButton::OK, MsgButton::Cancel}, MsgButton::Cancel) != msgresult::OK)
+        return;
+    m_ledger.beginBulkChange();
+    const bool done = rebuildYearCodes(m_ledger, m_columns, ctx.modes, boxes, ctx.era, rows);
+    m_ledger.endBulkChange();
+    if (!done) {
+        showMessageBox(QStringLiteral("画面左上の「年ボックス」が異常です。出納帳の年を入力し、Enterキーを押して下さい。"),
+                       MsgKind::Warning);
+        return;
+    }
+    m_saveOn = true;
+    NoteKeisan();
+}
+
+// The year and era boxes for the ledger on screen.
+void MainWindow::applyYearBoxForLedger()
+{
+    const DateContext ctx = dateContext();
+    const YearEraBoxes current{m_yearBox->currentText(), eraBoxFromText(m_gengouBox->currentText())};
+    const YearBoxView view = yearBoxForLedger(m_ledger, m_columns, ctx.modes, current, ctx.era, ctx.picker);
+    m_yearBox->setEditText(view.boxes.yearBox);
+    if (QLineEdit *edit = m_yearBox->lineEdit())
+        edit->setMaxLength(view.maxLength);
+    if (view.boxes.eraBox != EraBox::Empty)
+        m_gengouBox->setCurrentText(eraBoxText(view.boxes.eraBox));
+    m_gengouBox->setVisible(view.eraBoxVisible);
+}
+
+void MainWindow::commitDateCell(int row)
+{
+    const DateContext ctx = dateContext();
     YearEraBoxes boxes{m_yearBox->currentText(), eraBoxFromText(m_gengouBox->currentText())};
     const DateCommit commit = enterYmdCell(m_ledger, m_columns, row, boxes, ctx, datekey::Enter);
     if (commit.status == DateStatus::Refused && commit.showMessage)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/BalanceCalculation.h"
+#include "editing/DateEntry.h"
 #include "ledger/ColumnKeys.h"
 #include "ledger/AutoSaveCounter.h"
 #include "ledger/ColumnLists.h"
@@ -78,6 +79,10 @@ private:
     void showEmptyLedger();
     void cellCommitted(int col, int row);
     void connectFileCommands();
+    void connectDateCommands();
+    void makeSeirekiClick();
+    void applyYearBoxForLedger();
+    DateContext dateContext() const;
     void applyBook(GspBook book);
     bool writeLedgerTo(const QString &path, bool mainPass);
     void setLedgerCaption();
