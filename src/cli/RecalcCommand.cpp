@@ -19,8 +19,9 @@ QString flagOption(QStringList &args, const QString &name, const QString &fallba
     return text;
 }
 
-// The full balance calculation of a ledger file; prints the ledger as
-// tab-separated text (keys line, then rows) with the grand total row.
+// The full balance calculation of a ledger file (.tsv, or a cash book .gsp
+// with its own page flags); prints the ledger as tab-separated text (keys
+// line, then rows) with the grand total row.
 int runRecalc(const QStringList &arguments)
 {
     QStringList args = arguments;
@@ -55,7 +56,7 @@ int runRecalc(const QStringList &arguments)
 }
 
 const bool registered = registerCommand(
-    {QStringLiteral("recalc"), QStringLiteral("recalc [--page-flags S] [--comlist S] FILE.tsv"), &runRecalc});
+    {QStringLiteral("recalc"), QStringLiteral("recalc [--page-flags S] [--comlist S] FILE.tsv|FILE.gsp"), &runRecalc});
 
 } // namespace
 

@@ -124,11 +124,18 @@ bool rebuildYearCodes(LedgerTable &table, const ColumnMap &columns, const DateMo
         }
     }
 
-    // Full era dates are in the era box's era; in 平成 a date whose text
-    // sorts before row 1's has passed into the new era.
+    // Full era dates are in the era of row 1; from 平成 a date whose text
+    // sorts before row 1's has passed into the new era. Row 1 is in 平成 when
+    // the era box says so, or when its own year code is a 平成 date of the
+    // same era year: a ledger that runs into the new era shows the new era in
+    // the box, and its 平成 rows must not be moved thirty years ahead.
     const QString firstDate = table.cell(dateCol, 1);
+    const QString firstCode = table.cell(codeCol, 1);
+    const bool firstInHeisei = heisei
+        || (modes.era && firstDate.size() > 5 && isAsciiNumber(firstDate.left(2)) && isValidYearCode(firstCode)
+            && !isNewEra(firstCode, era) && firstCode.left(4).toInt() - kHeiseiBase == firstDate.left(2).toInt());
     auto eraBaseFor = [&](const QString &date) {
-        if (heisei)
+        if (firstInHeisei)
             return date < firstDate ? era.newSeireki() : kHeiseiBase;
         return eraBoxBase(boxes.eraBox, era);
     };

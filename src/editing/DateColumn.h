@@ -35,8 +35,8 @@ QString rebuildConfirmationText(const LedgerTable &table, const ColumnMap &colum
 // Rebuilds the year codes of rows first..last from their date cells
 // ("西暦符号を作り直す"). "mm.dd" rows take the year box's year and move into
 // the next year when their date goes back; full era dates take the era of
-// the era box and move into the new era when the era year drops below row
-// 1's. False (nothing changed) when a Western "mm.dd" row meets a year box
+// row 1 (the era box's, or 平成 when row 1's year code is a 平成 date) and
+// move from 平成 into the new era when their text sorts before row 1's. False (nothing changed) when a Western "mm.dd" row meets a year box
 // that is no year.
 bool rebuildYearCodes(LedgerTable &table, const ColumnMap &columns, const DateModes &modes,
                       const YearEraBoxes &boxes, const EraSettings &era, const RowRange &rows);

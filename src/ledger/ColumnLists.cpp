@@ -8,16 +8,6 @@ namespace cashbook {
 
 namespace {
 
-int catalogueSlot(const QString &key)
-{
-    const QList<ColumnCatalogueEntry> &c = columnCatalogue();
-    for (int i = 0; i < c.size(); ++i) {
-        if (c.at(i).key == key)
-            return i;
-    }
-    return -1;
-}
-
 QString fileNameOf(const QString &path)
 {
     const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));

@@ -175,15 +175,18 @@ ColumnReadResult ColumnSettingsFiles::readCash(ColumnLists &cash, LedgerTable *g
     }
     const std::optional<ColumnLists> fromFile = text->encodingOk ? parseColumnFile(text->lines) : std::nullopt;
     // The columns of the ledger just read win over a file that does not match
-    // them, and over a damaged file.
-    const bool titlesDiffer = fromFile && !cash.itemList.isEmpty() && fromFile->itemList != cash.itemList;
-    if (titlesDiffer || (!fromFile && usable(cash))) {
+    // them, and over a damaged file. Equal titles over different keys (titles
+    // can be renamed) must not load either: the ledger's cells would be read
+    // under the wrong keys.
+    const bool mismatch = fromFile && !cash.itemList.isEmpty()
+        && (fromFile->itemList != cash.itemList || (!cash.codeList.isEmpty() && fromFile->codeList != cash.codeList));
+    if (mismatch || (!fromFile && usable(cash))) {
         r.outcome = ColumnReadResult::Outcome::KeptLedgerColumns;
         if (!fromFile)
             r.message = damagedMessage(LedgerKind::Cash);
         r.written = write(LedgerKind::Cash, cash, ctx);
         r.yearColumnAdded = r.written->yearColumnAdded;
-        if (titlesDiffer)
+        if (mismatch)
             settings.setShowFlag(8, u'0');
         return r;
     }

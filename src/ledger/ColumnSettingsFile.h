@@ -117,7 +117,7 @@ public:
     // skips write nothing.
     ColumnWriteResult write(LedgerKind kind, ColumnLists &lists, const ColumnFileContext &ctx) const;
 
-    // Cash: a file whose titles differ from the ledger just read is rewritten
+    // Cash: a file whose titles or keys differ from the ledger just read is rewritten
     // from the ledger (ShowList position 8 := '0'); otherwise its lists replace
     // the current ones. `grid`, when given, receives the titles in row 0.
     ColumnReadResult readCash(ColumnLists &cash, LedgerTable *grid, ComSettings &settings,

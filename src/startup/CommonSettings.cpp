@@ -5,6 +5,7 @@
 #include "util/RealText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <functional>
@@ -297,6 +298,61 @@ void applySettingsCorrections(ComSettings &c, const SettingsContext &ctx)
     }
 }
 
+KeptSettings KeptSettings::from(const ComSettings &c)
+{
+    KeptSettings k;
+    k.printTested = c.showFlag(3);
+    k.pUserName = c.pUserName;
+    k.pSectCode = c.pSectCode;
+    k.pSectionName = c.pSectionName;
+    k.BankPathName = c.BankPathName;
+    k.PathName = c.PathName;
+    k.KamokuName = c.KamokuName;
+    k.TekiyouName = c.TekiyouName;
+    return k;
+}
+
+void KeptSettings::restoreInto(ComSettings &c) const
+{
+    c.setShowFlag(3, printTested);
+    c.pUserName = pUserName;
+    c.pSectCode = pSectCode;
+    c.pSectionName = pSectionName;
+    c.BankPathName = BankPathName;
+    c.PathName = PathName;
+    c.KamokuName = KamokuName;
+    c.TekiyouName = TekiyouName;
+}
+
+QString settingsResetUnsavedMessage(SettingsResetKind kind)
+{
+    return kind == SettingsResetKind::System ? QStringLiteral("保存してから【システムファイルの初期化】を行って下さい。")
+                                             : QStringLiteral("保存してから【初期設定に戻す】を行って下さい。");
+}
+
+QString settingsResetConfirmation(SettingsResetKind kind, int columnCount)
+{
+    switch (kind) {
+    case SettingsResetKind::System:
+        return QStringLiteral("システムファイルを初期化します。この機能はＰＣ異常の場合にご利用下さい。");
+    case SettingsResetKind::CashLedger:
+    case SettingsResetKind::DepositLedger: {
+        QString text = kind == SettingsResetKind::CashLedger ? QStringLiteral("現金出納帳を初期設定に戻してよろしいですか？")
+                                                             : QStringLiteral("預金出納帳を初期設定に戻してよろしいですか？");
+        if (columnCount > 10)
+            text += QStringLiteral("\r表に追加された列は消えます。");
+        return text;
+    }
+    }
+    return QString();
+}
+
+QString settingsResetDoneMessage(SettingsResetKind kind)
+{
+    return kind == SettingsResetKind::System ? QStringLiteral("システムファイルを初期化しました。一旦、終了します。")
+                                             : QStringLiteral("初期設定に戻りました。一旦、終了します。");
+}
+
 SettingsFile::SettingsFile(QString localRoot)
     : m_path(QDir(localRoot).filePath(QString::fromLatin1(kSettingsFileName)))
 {
@@ -343,31 +399,41 @@ SettingsReadResult SettingsFile::read(ComSettings &settings, const SettingsConte
         result.created = true;
         return result;
     }
-    const auto text = readCp932Lines(m_path);
-    if (!text || !text->encodingOk) {
+    const auto bytes = readWholeFile(m_path);
+    if (!bytes) {
         result.error = readErrorMessage();
         return result;
     }
-    const QStringList &lines = text->lines;
+    // Each line is decoded on its own: a damaged line costs only its own field.
+    // (No code-page trail byte is a line feed, so splitting the bytes is safe.)
+    QList<QByteArray> raw = bytes->split('\n');
+    if (!raw.isEmpty() && raw.last().isEmpty())
+        raw.removeLast();
+    QList<DecodedText> lines;
+    lines.reserve(raw.size());
+    for (QByteArray &line : raw) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.append(decodeCp932(line));
+    }
     const QList<FieldDesc> &table = fieldTable();
     qsizetype lineIndex = 0;
     bool failed = false;
     for (qsizetype i = 0; i < table.size(); ++i) {
         // Files of versions before 1.21 hold an obsolete real number after line 12.
         if (i == 12 && settings.gVersion < 121) {
-            if (lineIndex < lines.size() && !parseRealToAmount(lines.at(lineIndex))) {
+            if (lineIndex < lines.size() && !parseRealToAmount(lines.at(lineIndex).text))
                 failed = true;
-                break;
-            }
             ++lineIndex;
         }
         if (lineIndex >= lines.size())
             break; // a short file keeps the values it does not hold
-        if (!setFieldFromLine(table.at(i), settings, lines.at(lineIndex))) {
+        // Every value has its own line, so a bad one keeps its field's previous
+        // value and the lines after it are still read: a damaged file never
+        // costs the fields that can be read.
+        const DecodedText &line = lines.at(lineIndex++);
+        if (!line.ok || !setFieldFromLine(table.at(i), settings, line.text))
             failed = true;
-            break;
-        }
-        ++lineIndex;
         if (table.at(i).name == QLatin1String("jpSeireki") && settings.jpSeireki == 1988) {
             settings.jpNengou = QStringLiteral("令和");
             settings.jpSeireki = 2018;
@@ -376,6 +442,29 @@ SettingsReadResult SettingsFile::read(ComSettings &settings, const SettingsConte
     applySettingsCorrections(settings, ctx);
     if (failed)
         result.error = readErrorMessage();
+    return result;
+}
+
+SettingsResetResult SettingsFile::resetToDefaults(ComSettings &settings, const SettingsContext &ctx,
+                                                  const KeptSettings &kept) const
+{
+    SettingsResetResult result;
+    if (QFileInfo::exists(m_path) && !QFile::remove(m_path)) {
+        result.messages.append(QDir::toNativeSeparators(m_path)
+                               + QStringLiteral("の削除に失敗しました。エクスプローラで削除して下さい。"));
+        return result;
+    }
+    // The old values must not be written back before the defaults are made.
+    settings.changed = false;
+    const SettingsReadResult read = this->read(settings, ctx);
+    if (read.error)
+        result.messages.append(*read.error);
+    kept.restoreInto(settings);
+    settings.changed = true;
+    QString why;
+    if (write(settings, &why) == WriteOutcome::Failed && !result.messages.contains(why))
+        result.messages.append(why);
+    result.ok = true;
     return result;
 }
 

@@ -109,6 +109,33 @@ struct SettingsReadResult
     std::optional<QString> error;  // message for the user; fields read so far are kept
 };
 
+// What a reset to defaults carries over into the new settings: the print-test
+// mark (ShowList position 3), the company and section names and the files in use.
+struct KeptSettings
+{
+    QChar printTested = u'0';
+    QString pUserName, pSectCode, pSectionName;
+    QString BankPathName, PathName, KamokuName, TekiyouName;
+
+    static KeptSettings from(const ComSettings &settings);
+    void restoreInto(ComSettings &settings) const;
+};
+
+struct SettingsResetResult
+{
+    bool ok = false;      // false: the file could not be deleted and the record is unchanged
+    QStringList messages; // for the user, in order
+};
+
+// The two resets of the settings: the system reset (システムファイルの初期化) and
+// the ledger reset (初期設定に戻す) of the cash book or of a deposit book.
+enum class SettingsResetKind { System, CashLedger, DepositLedger };
+QString settingsResetUnsavedMessage(SettingsResetKind kind);
+// columnCount: the columns of the shown ledger; more than 10 adds the warning
+// that the added columns go.
+QString settingsResetConfirmation(SettingsResetKind kind, int columnCount);
+QString settingsResetDoneMessage(SettingsResetKind kind);
+
 class SettingsFile final
 {
 public:
@@ -124,6 +151,13 @@ public:
     // of a ledger is open, so settings changed then are not stored.
     enum class WriteOutcome { Written, RefusedBackupOpen, Failed };
     WriteOutcome write(ComSettings &settings, QString *errorMessage = nullptr) const;
+
+    // Reset to defaults: deletes the file, reads it again (which writes the
+    // defaults) and puts the kept values back; the record is then written so the
+    // kept values are stored at once. Used by both resets and, without any
+    // message of its own on success, by the silent reset of damaged ledgers.
+    SettingsResetResult resetToDefaults(ComSettings &settings, const SettingsContext &ctx,
+                                        const KeptSettings &kept) const;
 
     QString readErrorMessage() const;
     QString writeErrorMessage() const;

@@ -48,10 +48,12 @@ StartupState runWindowCreation(const StartupInput &input, ComSettings &settings,
     st.localRoot = root;
     st.workingRoot = root;
 
-    settings.changed = false;
     SettingsContext ctx = st.settingsContext();
     ctx.windowFontName = input.windowFontName;
     ctx.windowFontSize = input.windowFontSize;
+    // The record starts from the defaults, so that a short or damaged file
+    // leaves defaults, never zeros or empty texts, in the fields it lacks.
+    settings = ComSettings::defaults(ctx);
     const SettingsFile file(st.localRoot);
     const SettingsReadResult read = file.read(settings, ctx);
     if (read.error)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace cashbook;
 
 namespace cashbook {
@@ -394,6 +396,18 @@ TEST_F(ColumnFiles, CashFileFollowsTheLedgerJustRead)
     EXPECT_EQ(other, otherBefore);
     EXPECT_EQ(settings.showFlag(8), u'0');
     EXPECT_EQ(readCp932Lines(path)->lines, columnFileLines(otherBefore));
+
+    // Equal titles over other keys: loading would read the ledger's amounts
+    // under the wrong keys, so the ledger's columns win.
+    ColumnLists swapped = defaultCashColumns(k96, true);
+    std::swap(swapped.codeList[5], swapped.codeList[6]);
+    const ColumnLists swappedBefore = swapped;
+    settings.setShowFlag(8, u'1');
+    r = files.readCash(swapped, &grid, settings, ctx);
+    EXPECT_EQ(r.outcome, ColumnReadResult::Outcome::KeptLedgerColumns);
+    EXPECT_EQ(swapped, swappedBefore);
+    EXPECT_EQ(settings.showFlag(8), u'0');
+    EXPECT_EQ(readCp932Lines(path)->lines, columnFileLines(swappedBefore));
 
     // A damaged file is repaired from the ledger's columns.
     put(path, "garbage\r\n");

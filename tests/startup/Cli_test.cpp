@@ -20,6 +20,9 @@ TEST(CliInit, SetsUpADataRootAsAFirstRunDoes)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     for (const char *f : {"BankBox", "ImageBox", "CashCode", "CashBox"})
         EXPECT_TRUE(QFileInfo(QDir(dir.path()).filePath(QString::fromLatin1(f))).isDir()) << f;
+    // The sample cash books beside the program are installed.
+    for (const char *f : {"一般用(A4タテ)月締.gsp", "法人用(A4ヨコ)年締.gsp"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("CashBox/") + QString::fromUtf8(f)))) << f;
     const CliRun s = runCli({QStringLiteral("settings"), QStringLiteral("--root"), dir.path()});
     ASSERT_EQ(s.exitCode, 0);
     const QStringList lines = s.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -162,6 +162,8 @@ TEST(CommonSettings, DamagedFileKeepsWhatCouldBeRead)
     ComSettings base = ComSettings::defaults(context(dir.path()));
     base.PathName = QStringLiteral("/x/帳簿.gsp");
     base.bakTime = 99;
+    base.pUserName = QStringLiteral("株式会社テスト");
+    base.jpToday = 20300101;
     QStringList lines = settingsFileLines(base);
     lines[30] = QStringLiteral("not a number"); // line 31: bakTime
     writeLines(settingsPath(dir), lines);
@@ -171,9 +173,10 @@ TEST(CommonSettings, DamagedFileKeepsWhatCouldBeRead)
     ASSERT_TRUE(r.error.has_value());
     EXPECT_TRUE(r.error->startsWith(QStringLiteral("重大エラー！　コマンドファイル「")));
     EXPECT_TRUE(r.error->contains(QStringLiteral("」がオープンできません。\r〔ファイル．．．インストール時に戻す〕を行って下さい。")));
-    EXPECT_EQ(read.PathName, QStringLiteral("/x/帳簿.gsp"));  // read before the bad line
-    EXPECT_EQ(read.pUserName, QStringLiteral("前の値"));      // after it: previous value
-    EXPECT_EQ(read.bakTime, 20);
+    EXPECT_EQ(read.PathName, QStringLiteral("/x/帳簿.gsp"));        // read before the bad line
+    EXPECT_EQ(read.bakTime, 20);                                     // the bad line: previous value
+    EXPECT_EQ(read.pUserName, QStringLiteral("株式会社テスト"));      // every line after it is still read
+    EXPECT_EQ(read.jpToday, 20300101);
 
     // A short file: the missing lines keep their values, no crash, no message.
     writeLines(settingsPath(dir), settingsFileLines(base).mid(0, 20));
@@ -182,14 +185,32 @@ TEST(CommonSettings, DamagedFileKeepsWhatCouldBeRead)
     EXPECT_EQ(shortRead.PathName, base.PathName);
     EXPECT_EQ(shortRead.jpToday, 20190501);
 
-    // Bytes that are not in the code page: reported, nothing changed.
+    // Bytes that are not in the code page: reported; that line's field keeps its
+    // value, the other lines are read.
     QFile f(settingsPath(dir));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("76\r\n\x81\r\n");
+    f.write("77\r\n\x81\r\n300\r\n");
     f.close();
     ComSettings bad = ComSettings::defaults(context(dir.path()));
     EXPECT_TRUE(SettingsFile(dir.path()).read(bad, context(dir.path())).error.has_value());
-    EXPECT_EQ(bad.ymdWd, 76);
+    EXPECT_EQ(bad.ymdWd, 77);
+    EXPECT_EQ(bad.kamokuWd, 91);
+    EXPECT_EQ(bad.tekiyouWd, 300);
+
+    // A string line with a damaged byte never brings a character into the
+    // record that could not be written back.
+    QStringList withBadName = settingsFileLines(base);
+    QByteArray damaged = encodeCp932(joinLinesCrLf(withBadName)).value();
+    damaged.replace(QByteArray("/x/"), QByteArray("/\x81/"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(damaged);
+    f.close();
+    ComSettings badName = ComSettings::defaults(context(dir.path()));
+    badName.PathName = QStringLiteral("前の値");
+    EXPECT_TRUE(SettingsFile(dir.path()).read(badName, context(dir.path())).error.has_value());
+    EXPECT_EQ(badName.PathName, QStringLiteral("前の値"));
+    EXPECT_EQ(badName.pUserName, QStringLiteral("株式会社テスト"));
+    EXPECT_EQ(SettingsFile(dir.path()).write(badName), SettingsFile::WriteOutcome::Written);
 }
 
 TEST(CommonSettings, WriteIsRefusedWhileABackupIsOpen)
@@ -231,4 +252,85 @@ TEST(CommonSettings, ChangedRecordIsWrittenBeforeReading)
     SettingsFile(dir.path()).read(c, context(dir.path()));
     EXPECT_EQ(c.pUserName, QStringLiteral("株式会社テスト"));
     EXPECT_FALSE(c.changed);
+}
+
+TEST(CommonSettings, ResetToDefaultsKeepsTheNamedValues)
+{
+    QTemporaryDir dir;
+    const SettingsContext ctx = context(dir.path());
+    ComSettings c = ComSettings::defaults(ctx);
+    c.PathName = QStringLiteral("/r/CashBox/帳簿.gsp");
+    c.BankPathName = QStringLiteral("/r/BankBox/銀行.csv");
+    c.KamokuName = QStringLiteral("/r/CashCode/k.kmd");
+    c.TekiyouName = QStringLiteral("/r/CashCode/t.tkd");
+    c.pUserName = QStringLiteral("株式会社テスト");
+    c.pSectCode = QStringLiteral("12");
+    c.pSectionName = QStringLiteral("営業部");
+    c.setShowFlag(3, u'1');
+    // Not kept: reset to their defaults.
+    c.pUserCode = QStringLiteral("999");
+    c.bakTime = 300;
+    c.setComFlag(2, u'0');
+    c.setShowFlag(2, u'2');
+    c.FoName = QStringLiteral("壊れた");
+    ASSERT_EQ(SettingsFile(dir.path()).write(c), SettingsFile::WriteOutcome::Written);
+    c.changed = true; // a pending change must not be written over the defaults
+
+    const SettingsResetResult r = SettingsFile(dir.path()).resetToDefaults(c, ctx, KeptSettings::from(c));
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join(u'|').toStdString();
+
+    ComSettings expected = ComSettings::defaults(ctx);
+    expected.PathName = QStringLiteral("/r/CashBox/帳簿.gsp");
+    expected.BankPathName = QStringLiteral("/r/BankBox/銀行.csv");
+    expected.KamokuName = QStringLiteral("/r/CashCode/k.kmd");
+    expected.TekiyouName = QStringLiteral("/r/CashCode/t.tkd");
+    expected.pUserName = QStringLiteral("株式会社テスト");
+    expected.pSectCode = QStringLiteral("12");
+    expected.pSectionName = QStringLiteral("営業部");
+    expected.setShowFlag(3, u'1');
+    EXPECT_EQ(settingsFileLines(c), settingsFileLines(expected));
+    // The file holds the same: the kept values are stored at once.
+    ComSettings reread = ComSettings::defaults(ctx);
+    EXPECT_FALSE(SettingsFile(dir.path()).read(reread, ctx).error.has_value());
+    EXPECT_EQ(settingsFileLines(reread), settingsFileLines(expected));
+}
+
+TEST(CommonSettings, ResetStopsWhenTheFileCannotBeDeleted)
+{
+    QTemporaryDir dir;
+    const SettingsContext ctx = context(dir.path());
+    // A folder in the file's place cannot be removed as a file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ZodeVod.ini")));
+    ComSettings c = ComSettings::defaults(ctx);
+    c.bakTime = 300;
+    const SettingsResetResult r = SettingsFile(dir.path()).resetToDefaults(c, ctx, KeptSettings::from(c));
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_EQ(r.messages[0], QDir::toNativeSeparators(settingsPath(dir))
+                                 + QStringLiteral("の削除に失敗しました。エクスプローラで削除して下さい。"));
+    EXPECT_EQ(c.bakTime, 300);
+}
+
+TEST(CommonSettings, ResetMessages)
+{
+    struct Case { SettingsResetKind kind; int columns; const char *unsaved; const char *confirm; const char *done; };
+    const Case cases[] = {
+        {SettingsResetKind::System, 20, "保存してから【システムファイルの初期化】を行って下さい。",
+         "システムファイルを初期化します。この機能はＰＣ異常の場合にご利用下さい。",
+         "システムファイルを初期化しました。一旦、終了します。"},
+        {SettingsResetKind::CashLedger, 10, "保存してから【初期設定に戻す】を行って下さい。",
+         "現金出納帳を初期設定に戻してよろしいですか？", "初期設定に戻りました。一旦、終了します。"},
+        {SettingsResetKind::CashLedger, 11, "保存してから【初期設定に戻す】を行って下さい。",
+         "現金出納帳を初期設定に戻してよろしいですか？\r表に追加された列は消えます。",
+         "初期設定に戻りました。一旦、終了します。"},
+        {SettingsResetKind::DepositLedger, 12, "保存してから【初期設定に戻す】を行って下さい。",
+         "預金出納帳を初期設定に戻してよろしいですか？\r表に追加された列は消えます。",
+         "初期設定に戻りました。一旦、終了します。"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(settingsResetUnsavedMessage(c.kind), QString::fromUtf8(c.unsaved));
+        EXPECT_EQ(settingsResetConfirmation(c.kind, c.columns), QString::fromUtf8(c.confirm));
+        EXPECT_EQ(settingsResetDoneMessage(c.kind), QString::fromUtf8(c.done));
+    }
 }

@@ -148,6 +148,27 @@ TEST(StartupSequence, NewEraReminderWhileStillHeisei)
     EXPECT_EQ(m.texts, QStringList{QStringLiteral("新元号が始まりました。「設定．．．詳細設定」で和暦元号を書き換えて下さい。")});
 }
 
+TEST(StartupSequence, ShortSettingsFileLeavesDefaultsInTheMissingFields)
+{
+    QTemporaryDir program, data;
+    const QString root = data.path();
+    QDir().mkpath(root + QStringLiteral("/CashBox"));
+    const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+    ComSettings written = ComSettings::defaults(ctx);
+    written.ymdWd = 120;
+    ASSERT_FALSE(writeCp932Lines(QDir(root).filePath(QStringLiteral("ZodeVod.ini")),
+                                 settingsFileLines(written).mid(0, 12)).has_value());
+    Messages m;
+    ComSettings read; // as the program-wide record is before the first read
+    const StartupState st = runWindowCreation(inputFor(program.path(), root), read, m.sink());
+    EXPECT_FALSE(st.instError);
+    EXPECT_EQ(read.ymdWd, 120);
+    EXPECT_EQ(read.ComList, QString::fromLatin1(kDefaultComList));
+    EXPECT_EQ(read.FoName, QStringLiteral("IPAGothic"));
+    EXPECT_EQ(read.kamokuWidth, 412);
+    EXPECT_EQ(read.UserColor[0], QStringLiteral("ColorA=FFFFFF"));
+}
+
 TEST(FirstRun, InstallsSamplesByPolicyAndNeverTouchesTheProgramFolder)
 {
     QTemporaryDir program, data;

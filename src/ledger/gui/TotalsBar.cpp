@@ -35,6 +35,10 @@ TotalsBar::TotalsBar(LedgerTable *totals, TExtGrid *ledger, QWidget *parent)
 
 void TotalsBar::followLedger()
 {
+    // Same columns as the ledger, so that the totals sit under their amount
+    // columns however many optional columns the ledger has.
+    if (table() && m_ledger->table())
+        table()->setColumnCount(m_ledger->table()->columnCount());
     setFont(m_ledger->font());
     setColumnFormats(m_ledger->columnFormats());
     const int n = table() ? table()->columnCount() : 0;

@@ -13,8 +13,9 @@ class TotalsBar final : public TExtGrid
 public:
     TotalsBar(LedgerTable *totals, TExtGrid *ledger, QWidget *parent = nullptr);
 
-    // Copies widths, number settings, row height and scroll from the ledger;
-    // done on every change of those, call it after replacing the ledger table.
+    // Copies the column count, widths, number settings, row height and scroll
+    // from the ledger; done on every change of those, call it after replacing
+    // the ledger table.
     void followLedger();
 
 private:

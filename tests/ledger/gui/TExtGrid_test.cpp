@@ -318,3 +318,21 @@ TEST(TotalsBar, FollowsTheLedgerColumnsAndShowsOneRow)
     EXPECT_EQ(bar.model()->rowCount(), 1);
     EXPECT_EQ(bar.model()->data(bar.model()->index(0, kBal - 1)).toString(), QStringLiteral("1,000"));
 }
+
+TEST(TotalsBar, TakesTheLedgersColumnCount)
+{
+    // A ledger with optional columns puts its amounts beyond the totals
+    // table's first columns; the bar must still have a cell under them.
+    auto ledgerTable = makeLedger(3);
+    LedgerTable totals(8, 2);
+    TExtGrid ledger(ledgerTable.get());
+    TotalsBar bar(&totals, &ledger);
+    ledgerTable->setColumnCount(12);
+    EXPECT_EQ(totals.columnCount(), 12);
+    ledger.setColumnWidthAt(11, 77);
+    EXPECT_EQ(bar.columnWidthAt(11), 77);
+    totals.setCell(11, 1, QStringLiteral("2,500"));
+    EXPECT_EQ(bar.model()->data(bar.model()->index(0, 10)).toString(), QStringLiteral("2,500"));
+    ledgerTable->setColumnCount(9);
+    EXPECT_EQ(totals.columnCount(), 9);
+}

@@ -1,0 +1,193 @@
+#include "ledger/SampleLedgers.h"
+
+#include "editing/BalanceCalculation.h"
+#include "ledger/ColumnCatalogue.h"
+#include "startup/CommonSettings.h"
+
+#include <QDir>
+
+namespace cashbook {
+
+namespace {
+
+struct Entry
+{
+    const char16_t *date;    // yyyymmdd
+    const char16_t *code;
+    const char16_t *account;
+    const char16_t *description;
+    const char16_t *receipts;
+    const char16_t *payments;
+    const char16_t *kind = u"";
+    const char16_t *subCode = u"";
+    const char16_t *subAccount = u"";
+    const char16_t *section = u"";
+};
+
+// Two months of a small office's cash, in the order they were written.
+const Entry kOfficeEntries[] = {
+    {u"20260401", u"", u"", u"前月繰越", u"150,000", u"", u"TKR"},
+    {u"20260403", u"821", u"旅費交通費", u"電車代　新宿～横浜", u"", u"1,280"},
+    {u"20260405", u"822", u"通信費", u"切手代", u"", u"840"},
+    {u"20260410", u"511", u"売上高", u"現金売上　山田商店", u"38,500", u""},
+    {u"20260415", u"831", u"消耗品費", u"コピー用紙", u"", u"2,750"},
+    {u"20260420", u"823", u"接待交際費", u"手土産　和菓子", u"", u"3,240"},
+    {u"20260425", u"131", u"普通預金", u"預金引出", u"50,000", u""},
+    {u"20260428", u"824", u"水道光熱費", u"電気代　４月分", u"", u"8,932"},
+    {u"20260430", u"", u"", u"*** 月次計   ***", u"", u"", u"TGK"},
+    {u"20260430", u"", u"", u"*** 月次累計 ***", u"", u"", u"TRK"},
+    {u"20260501", u"", u"", u"前月繰越", u"", u"", u"TKR"},
+    {u"20260507", u"831", u"消耗品費", u"トナー", u"", u"6,380"},
+    {u"20260512", u"511", u"売上高", u"現金売上　佐藤様", u"12,100", u""},
+    {u"20260518", u"821", u"旅費交通費", u"タクシー代", u"", u"2,460"},
+    {u"20260522", u"825", u"新聞図書費", u"業界誌", u"", u"1,650"},
+    {u"20260527", u"822", u"通信費", u"宅配便", u"", u"1,120"},
+    {u"20260531", u"", u"", u"*** 月次計   ***", u"", u"", u"TGK"},
+    {u"20260531", u"", u"", u"*** 月次累計 ***", u"", u"", u"TRK"},
+};
+
+const Entry kHouseholdEntries[] = {
+    {u"20260401", u"", u"", u"前年度繰越", u"80,000", u"", u"NKR"},
+    {u"20260402", u"711", u"食費", u"スーパー　食料品", u"", u"4,318"},
+    {u"20260406", u"712", u"日用品費", u"ドラッグストア", u"", u"1,926"},
+    {u"20260410", u"131", u"普通預金", u"預金引出", u"30,000", u""},
+    {u"20260414", u"713", u"交通費", u"バス回数券", u"", u"2,000"},
+    {u"20260419", u"711", u"食費", u"八百屋", u"", u"1,540"},
+    {u"20260423", u"714", u"教養娯楽費", u"映画", u"", u"3,600"},
+    {u"20260429", u"715", u"医療費", u"歯科医院", u"", u"2,870"},
+    {u"20260505", u"716", u"交際費", u"こどもの日　お祝い", u"", u"5,000"},
+    {u"20260512", u"711", u"食費", u"スーパー　食料品", u"", u"5,102"},
+};
+
+const Entry kCorporateEntries[] = {
+    {u"20260401", u"", u"", u"前年度繰越", u"300,000", u"", u"NKR"},
+    {u"20260402", u"821", u"旅費交通費", u"出張　大阪往復", u"", u"29,440", u"", u"01", u"電車賃", u"100"},
+    {u"20260403", u"823", u"接待交際費", u"会食　高橋工業様", u"", u"18,700", u"", u"", u"", u"200"},
+    {u"20260408", u"131", u"普通預金", u"小口現金補充", u"100,000", u"", u"", u"", u"", u""},
+    {u"20260414", u"831", u"消耗品費", u"プリンタインク", u"", u"7,480", u"", u"02", u"事務用品", u"100"},
+    {u"20260421", u"822", u"通信費", u"収入印紙", u"", u"4,000", u"", u"", u"", u"200"},
+    {u"20260428", u"821", u"旅費交通費", u"タクシー代", u"", u"3,150", u"", u"03", u"タクシー", u"200"},
+    {u"20260508", u"826", u"福利厚生費", u"社員慶弔費", u"", u"10,000", u"", u"", u"", u"100"},
+    {u"20260515", u"831", u"消耗品費", u"封筒", u"", u"1,980", u"", u"02", u"事務用品", u"200"},
+};
+
+QString sectionName(const QString &code)
+{
+    if (code == QLatin1String("100"))
+        return QStringLiteral("総務部");
+    if (code == QLatin1String("200"))
+        return QStringLiteral("営業部");
+    return QString();
+}
+
+enum class DateForm { MonthDay, EraFull, WesternFull };
+
+QString dateCell(const QString &ymd, DateForm form)
+{
+    const QString mmdd = ymd.mid(4, 2) + u'.' + ymd.mid(6, 2);
+    switch (form) {
+    case DateForm::MonthDay: return mmdd;
+    case DateForm::EraFull: return QString::number(ymd.left(4).toInt() - 2018).rightJustified(2, u'0') + u'.' + mmdd;
+    case DateForm::WesternFull: return ymd.left(4) + u'.' + mmdd;
+    }
+    return mmdd;
+}
+
+ColumnLists columnsFor(const QStringList &keys)
+{
+    ColumnLists lists;
+    for (const QString &k : keys) {
+        const ColumnCatalogueEntry *e = catalogueEntry(k);
+        QString title = e ? e->title : QString();
+        if (k == key::wbc && e && !e->alternateTitle.isEmpty())
+            title = e->alternateTitle;
+        lists.append(e ? e->width : 40, k, title, e ? e->printed : true);
+    }
+    return lists;
+}
+
+SampleLedger makeSample(const QString &fileName, const QString &title, const QString &pageList, DateForm form,
+                        const QStringList &keys, const Entry *entries, size_t count)
+{
+    NewLedgerOptions options;
+    options.title = title;
+    options.westernDates = form == DateForm::WesternFull;
+    options.saveYear = form == DateForm::WesternFull ? QStringLiteral("2026") : QStringLiteral("08");
+    options.noteCode = 46113.375; // 2026-04-01 09:00
+    GspBook book = newLedger(options);
+    book.title = title;
+    book.board.pageList = pageList;
+    if (keys != book.columnLists().codeList)
+        book.setColumns(columnsFor(keys));
+    for (size_t i = 0; i < count; ++i) {
+        const Entry &e = entries[i];
+        const QString ymd = QString::fromUtf16(e.date);
+        const QString section = QString::fromUtf16(e.section);
+        book.appendRow({{key::wmd, dateCell(ymd, form)},
+                        {key::wkc, QString::fromUtf16(e.code)},
+                        {key::wkm, QString::fromUtf16(e.account)},
+                        {key::skc, QString::fromUtf16(e.subCode)},
+                        {key::skm, QString::fromUtf16(e.subAccount)},
+                        {key::wbc, section},
+                        {key::wbn, sectionName(section)},
+                        {key::wtn, QString::fromUtf16(e.description)},
+                        {key::wnk, QString::fromUtf16(e.receipts)},
+                        {key::wsk, QString::fromUtf16(e.payments)},
+                        {key::wmk, QString::fromUtf16(e.kind)},
+                        {key::wym, ymd}});
+    }
+    for (int r = 1; r < book.table.rowCount(); ++r)
+        book.table.setCell(0, r, QString::number(r));
+    // Balances, period totals and the grand total row as the program computes them.
+    const ColumnMap columns(book.columnLists().codeList);
+    NoteKeisanState state;
+    NoteKeisan(book.table, columns, BalanceFormats::forPageList(pageList), pageList,
+               QString::fromLatin1(kDefaultComList), NoteKeisanOptions{}, state);
+    return {fileName, book};
+}
+
+QString withFlags(std::initializer_list<std::pair<int, char16_t>> flags)
+{
+    QString pages = kNewPageList;
+    for (const auto &[position, value] : flags)
+        pages[position - 1] = QChar(value);
+    return pages;
+}
+
+} // namespace
+
+QList<SampleLedger> sampleLedgers()
+{
+    const QStringList basic = kDefaultKeyList.split(u',');
+    const QStringList corporate = {key::wno, key::wmd, key::wkc, key::wkm, key::skc, key::skm, key::wbc, key::wbn,
+                                   key::wtn, key::wnk, key::wsk, key::wzk, key::wmk, key::wym};
+    const QString monthlyMonthDay = withFlags({{1, u'1'}, {2, u'1'}, {16, u'1'}});
+    const QString yearlyEra = withFlags({{1, u'1'}, {2, u'0'}, {16, u'0'}});
+    const QString yearlyWestern = withFlags({{1, u'0'}, {2, u'0'}, {16, u'0'}});
+    const auto n = [](const auto &array) { return sizeof(array) / sizeof(array[0]); };
+    return {
+        makeSample(QStringLiteral("一般用(A4タテ)月締.gsp"), QStringLiteral("現金出納帳"), monthlyMonthDay,
+                   DateForm::MonthDay, basic, kOfficeEntries, n(kOfficeEntries)),
+        makeSample(QStringLiteral("一般用カラー(A4タテ)年締.gsp"), QStringLiteral("08年度現金出納帳"), yearlyEra,
+                   DateForm::EraFull, basic, kHouseholdEntries, n(kHouseholdEntries)),
+        makeSample(QStringLiteral("法人用(A4ヨコ)年締.gsp"), QStringLiteral("現金出納帳"), yearlyWestern,
+                   DateForm::WesternFull, corporate, kCorporateEntries, n(kCorporateEntries)),
+        makeSample(QStringLiteral("グラフィック(A4ヨコ)月締.gsp"), QStringLiteral("現金出納帳"), monthlyMonthDay,
+                   DateForm::MonthDay, basic, kOfficeEntries, n(kOfficeEntries)),
+    };
+}
+
+std::optional<QString> writeSampleLedgers(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return folder;
+    for (SampleLedger &s : sampleLedgers()) {
+        const QString path = QDir(folder).filePath(s.fileName);
+        const GspWriteResult r = writeGspFile(path, s.book, GspWriteContext{});
+        if (r.failed)
+            return path;
+    }
+    return std::nullopt;
+}
+
+} // namespace cashbook
