@@ -323,7 +323,7 @@ bool MainWindow::saveLedger(SaveMode mode)
             }
         }
     }
-    if (!NoteKeisan()) {
+    if (NoteKeisan()) {
         warn(kCalculationFailedSaveMessage, MsgKind::Error);
         return false;
     }

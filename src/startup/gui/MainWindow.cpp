@@ -3,6 +3,7 @@
 #include "editing/DateEntry.h"
 #include "editing/Era.h"
 #include "ledger/ColumnLists.h"
+#include "ledger/LedgerFileRules.h"
 #include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/TExtGrid.h"
 #include "ledger/gui/TotalsBar.h"
@@ -131,17 +132,17 @@ void MainWindow::showEmptyLedger()
     NoteKeisan();
 }
 
-bool MainWindow::NoteKeisan()
+bool MainWindow::NoteKeisan(int cursorRow)
 {
     NoteKeisanOptions options;
-    options.currentRow = -1;
+    options.currentRow = cursorRow;
     const NoteKeisanResult result = cashbook::NoteKeisan(m_ledger, m_columns, BalanceFormats::forPageList(pageList()),
                                                          pageList(), com().ComList, options, m_calcState);
     for (const QString &message : result.messages)
         showMessageBox(message, MsgKind::Warning);
     if (result.failed) {
         showMessageBox(result.failureMessage, MsgKind::Error);
-        return false;
+        return true;
     }
     // The totals bar shows "合計" and the last row's receipts, payments and balance.
     const int wtn = m_columns.wtn();
@@ -150,7 +151,7 @@ bool MainWindow::NoteKeisan()
     m_totalsTable.setCell(m_columns.wsk(), 1, result.barPayments);
     m_totalsTable.setCell(m_columns.wzk(), 1, result.barBalance);
     m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
-    return true;
+    return false;
 }
 
 DateContext MainWindow::dateContext() const
@@ -205,8 +206,7 @@ void MainWindow::makeSeirekiClick()
     const bool done = rebuildYearCodes(m_ledger, m_columns, ctx.modes, boxes, ctx.era, rows);
     m_ledger.endBulkChange();
     if (!done) {
-        showMessageBox(QStringLiteral("画面左上の「年ボックス」が異常です。出納帳の年を入力し、Enterキーを押して下さい。"),
-                       MsgKind::Warning);
+        showMessageBox(kYearBoxBrokenMessage, MsgKind::Warning);
         return;
     }
     m_saveOn = true;
@@ -248,7 +248,7 @@ void MainWindow::cellCommitted(int col, int row)
     if (col == m_columns.wmd())
         commitDateCell(row);
     m_saveOn = true;
-    NoteKeisan();
+    NoteKeisan(row);
 }
 
 void MainWindow::buildWidgets()
@@ -262,7 +262,7 @@ void MainWindow::buildWidgets()
 
     m_gengouBox = new QComboBox(this);
     m_gengouBox->setObjectName(QStringLiteral("gengouBox"));
-    m_gengouBox->addItems({QStringLiteral("令和"), QStringLiteral("平成")});
+    m_gengouBox->addItems({QStringLiteral("平成"), QStringLiteral("令和")});
     m_yearBox = new QComboBox(this);
     m_yearBox->setObjectName(QStringLiteral("yearBox"));
     m_yearBox->setEditable(true);
@@ -288,6 +288,29 @@ void MainWindow::buildWidgets()
     m_totals = new TotalsBar(&m_totalsTable, m_grid, central);
     m_totals->setObjectName(QStringLiteral("ExtGrid2"));
     connect(m_grid, &TExtGrid::cellCommitted, this, &MainWindow::cellCommitted);
+    connect(m_grid, &TExtGrid::cellChanged, this, [this] { m_autoSave.activity(); });
+    connect(m_grid, &TExtGrid::currentCellChanged, this, [this] { m_autoSave.activity(); });
+    connect(m_grid, &TExtGrid::enterPressed, this, [this](int col, int row) {
+        // Enter moves right (wrapping to the next row), down, or stays.
+        switch (m_commands->enterMove()) {
+        case MainCommands::EnterMove::Right: {
+            int next = col + 1;
+            while (next < m_ledger.columnCount() && m_grid->isColumnHidden(next - 1))
+                ++next;
+            if (next < m_ledger.columnCount())
+                m_grid->setCurrentCell(next, row);
+            else if (row + 1 < m_ledger.rowCount())
+                m_grid->setCurrentCell(1, row + 1);
+            break;
+        }
+        case MainCommands::EnterMove::Down:
+            if (row + 1 < m_ledger.rowCount())
+                m_grid->setCurrentCell(col, row + 1);
+            break;
+        case MainCommands::EnterMove::Stop:
+            break;
+        }
+    });
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_totals);
     setCentralWidget(central);
@@ -313,6 +336,9 @@ void MainWindow::FormShow()
     // The window starts on an empty cash book and then opens the last ledger.
     showEmptyLedger();
     FileOpen1Execute(OpenMode::StartUp);
+    // The old copy of the ledger is refreshed when it is more than two days behind.
+    if (!m_readError && QFileInfo::exists(com().PathName))
+        refreshOldCopy(com().PathName);
     m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
     m_pageText->setText(QStringLiteral("Page:1"));
     m_timerHcount = m_timerScount = m_timerMcount = 0;
@@ -361,6 +387,11 @@ void MainWindow::FormActivate()
 {
     m_startKiv = false;
     placeWindow();
+    // Month-day dates need a year: a lost year box is put right at once.
+    if (pageList().size() >= 16 && pageList().at(15) == u'1' && m_yearBox->currentText().isEmpty()) {
+        showMessageBox(kYearBoxBrokenMessage, MsgKind::Warning);
+        m_yearBox->setEditText(brokenYearBoxFallback(pageList().at(0) != u'0'));
+    }
     if (com().FoName.isEmpty()) {
         showMessageBox(QStringLiteral("表示フォント名が異常です。《設定．．．詳細設定．．．フォント．．．表示フォント名》を確認ください。"),
                        MsgKind::Warning);

@@ -52,7 +52,10 @@ public:
     void Timer1Timer();
 
     // Recalculates the balances, special rows and totals bar after a change.
-    bool NoteKeisan();
+    // True when the calculation failed (the grid is then unchanged). From a
+    // cell edit the cursor row is passed: nothing runs while it is on the
+    // last row.
+    bool NoteKeisan(int cursorRow = -1);
     const QString &pageList() const { return m_book.board.pageList; }
     bool saveOn() const { return m_saveOn; }
     bool readError() const { return m_readError; }
