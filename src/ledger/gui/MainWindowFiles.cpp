@@ -2,6 +2,7 @@
 // deleting a ledger file and closing.
 #include "editing/DateEntry.h"
 #include "editing/Era.h"
+#include "ledger/ColumnSettingsFile.h"
 #include "ledger/LedgerFileRules.h"
 #include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/TExtGrid.h"
@@ -21,6 +22,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace cashbook {
@@ -80,6 +82,7 @@ void MainWindow::connectFileCommands()
     c.setHandler(QStringLiteral("DeleteCashClick"), [this](const QString &) { DeleteCashClick(); });
     c.setHandler(QStringLiteral("NotSaveExitClick"), [this](const QString &) { NotSaveExitClick(); });
     c.setHandler(QStringLiteral("FileExit1Execute"), [this](const QString &) { close(); });
+    c.setHandler(QStringLiteral("CommandIniClick"), [this](const QString &id) { CommandIniClick(id); });
 }
 
 void MainWindow::setTitleBox(const QString &title)
@@ -120,11 +123,54 @@ void MainWindow::applyBook(GspBook book)
         formats.setDecimals(col, places);
     }
     m_grid->setColumnFormats(formats);
-    const QStringList &widths = m_cashLists.colList;
-    for (int c = 1; c < widths.size() && c < m_ledger.columnCount(); ++c)
-        m_grid->setColumnWidthAt(c, widths.at(c).toInt());
-    m_totals->followLedger();
+    applyCashColumns();
     setTitleBox(m_book.title);
+
+    // Input mode and whole-cell selection follow page flags 3 and 4.
+    m_grid->setColumnMode(pageList().size() >= 3 && pageList().at(2) == u'0' ? TColumnMode::stExtGrid
+                                                                            : TColumnMode::stStringGrid);
+    m_grid->setCellAllSelect(!(pageList().size() >= 4 && pageList().at(3) == u'0'));
+    // The view ticks follow page flags 17 and 18 ('0': the column is shown).
+    const QSignalBlocker markBlock(m_commands->action(QStringLiteral("markShow")));
+    const QSignalBlocker yearBlock(m_commands->action(QStringLiteral("seirekiShow")));
+    m_commands->action(QStringLiteral("markShow"))->setChecked(!(pageList().size() >= 17 && pageList().at(16) != u'0'));
+    m_commands->action(QStringLiteral("seirekiShow"))->setChecked(!(pageList().size() >= 18 && pageList().at(17) != u'0'));
+}
+
+void MainWindow::applyCashColumns()
+{
+    m_columns = ColumnMap(m_cashLists.codeList);
+    m_ledger.beginBulkChange();
+    const ColumnGeometry geometry = columChenge(m_cashLists, m_columns, m_ledger, m_grid->fontMetrics().horizontalAdvance(u'0'));
+    m_ledger.endBulkChange();
+    for (int c = 1; c < geometry.widths.size() && c < m_ledger.columnCount(); ++c)
+        m_grid->setColumnWidthAt(c, geometry.widths.at(c));
+    m_grid->setColumnWidthAt(0, m_grid->fontMetrics().horizontalAdvance(geometry.rowNumberSample) + 8);
+    if (!geometry.capacities.isEmpty()) {
+        GridColumnFormats formats = m_grid->columnFormats();
+        for (int c = 1; c < geometry.capacities.size(); ++c)
+            formats.setCapacity(c, geometry.capacities.at(c));
+        m_grid->setColumnFormats(formats);
+    }
+    m_totals->followLedger();
+}
+
+// The cash column settings file: its lists replace the ledger's when they
+// describe the same columns; otherwise the file follows the ledger.
+void MainWindow::readCashColumnSettings()
+{
+    ColumnFileContext ctx;
+    ctx.dpiScale = m_state.dpiScale;
+    ctx.saveError = m_saveError;
+    const ColumnReadResult r = ColumnSettingsFiles(workingRoot()).readCash(m_cashLists, &m_ledger, com(), ctx);
+    if (r.message)
+        showMessageBox(r.message->text, r.message->kind);
+    if (r.outcome == ColumnReadResult::Outcome::Loaded) {
+        m_book.setColumns(m_cashLists);
+        applyCashColumns();
+    }
+    if (r.yearColumnAdded)
+        m_saveOn = true;
 }
 
 bool MainWindow::FileOpen1Execute(OpenMode mode, int historyIndex)
@@ -222,6 +268,8 @@ bool MainWindow::FileOpen1Execute(OpenMode mode, int historyIndex)
     }
     m_readError = read.readError;
     applyBook(*read.book);
+    if (!m_readError && mode != OpenMode::Backup)
+        readCashColumnSettings();
     if (read.eraBox != EraBox::Empty)
         m_gengouBox->setCurrentText(eraBoxText(read.eraBox));
     m_grid->setCurrentCell(1, 1);
@@ -269,8 +317,13 @@ bool MainWindow::writeLedgerTo(const QString &path, bool mainPass)
 {
     m_timer->stop();
     m_saveError = true;
-    m_book.table = m_ledger;
+    QList<int> widths;
+    for (int col = 0; col < m_ledger.columnCount(); ++col)
+        widths.append(m_grid->columnWidthAt(col));
+    colwidthToCollist(m_cashLists, widths);
     m_book.setColumns(m_cashLists);
+    m_book.table = m_ledger;
+    m_book.formats = m_grid->columnFormats();
     GspWriteContext ctx;
     ctx.sysDpi = m_input.sysDpi;
     const GspWriteResult written = writeGspFile(cashWritePath(path), m_book, ctx);
@@ -415,8 +468,7 @@ void MainWindow::FileNew1Execute(bool internal)
     if (m_book.frames.count == 0 || m_cashLists.codeList.isEmpty()) {
         m_cashLists = defaultCashColumns(m_state.dpiScale, pageList().size() >= 1 && pageList().at(0) == u'0');
         m_book.setColumns(m_cashLists);
-        m_columns = ColumnMap(m_cashLists.codeList);
-        columChenge(m_cashLists, m_columns, m_ledger, fontMetrics().averageCharWidth());
+        applyCashColumns();
     }
 
     // A new ledger never overwrites a file that is already there.

@@ -336,6 +336,11 @@ void MainWindow::FormShow()
     // The window starts on an empty cash book and then opens the last ledger.
     showEmptyLedger();
     FileOpen1Execute(OpenMode::StartUp);
+    if (m_state.newSetup && m_book.board.pageList.size() >= 16) {
+        // The chosen sample's closing and date style.
+        m_book.board.pageList[1] = m_instSime;
+        m_book.board.pageList[15] = m_instym;
+    }
     // The old copy of the ledger is refreshed when it is more than two days behind.
     if (!m_readError && QFileInfo::exists(com().PathName))
         refreshOldCopy(com().PathName);

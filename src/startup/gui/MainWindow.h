@@ -70,6 +70,8 @@ public:
     // True when the caller must stop (the user cancelled or a save failed).
     bool saveQuestion();
     void DeleteCashClick();
+    // 初期設定に戻す / システムファイルの初期化
+    void CommandIniClick(const QString &id);
     void NotSaveExitClick();
 
 protected:
@@ -87,6 +89,10 @@ private:
     void applyYearBoxForLedger();
     DateContext dateContext() const;
     void applyBook(GspBook book);
+    // Lays the grid out from the cash column lists: titles, widths,
+    // capacities and the totals bar.
+    void applyCashColumns();
+    void readCashColumnSettings();
     bool writeLedgerTo(const QString &path, bool mainPass);
     void setLedgerCaption();
     void setTitleBox(const QString &title);
