@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestStartup.h"
+
 using namespace cashbook;
 
 namespace {
@@ -33,12 +35,7 @@ struct Messages
 
 StartupInput inputFor(const QString &programDir, const QString &root)
 {
-    StartupInput in;
-    in.env.programDir = programDir;
-    in.env.rootOverride = root;
-    in.today = QDate(2026, 12, 14);
-    in.windowFontName = QStringLiteral("IPAGothic");
-    return in;
+    return test::startupInput(programDir, root);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ledger/GspFile.h"
 #include "ledger/gui/TExtGrid.h"
 #include "startup/gui/MainWindow.h"
+#include "support/TestStartup.h"
 #include "util/FileIo.h"
 #include "util/gui/FileDialogs.h"
 #include "util/gui/MessageBox.h"
@@ -74,12 +75,7 @@ protected:
     std::unique_ptr<MainWindow> start()
     {
         com() = ComSettings();
-        StartupInput in;
-        in.env.programDir = program.path();
-        in.env.rootOverride = root;
-        in.today = QDate(2026, 12, 14);
-        in.windowFontName = QStringLiteral("IPAGothic");
-        auto w = std::make_unique<MainWindow>(in);
+        auto w = std::make_unique<MainWindow>(test::startupInput(program.path(), root));
         w->show();
         return w;
     }

@@ -10,18 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestStartup.h"
+
 using namespace cashbook;
 
 namespace {
 
 StartupInput inputFor(const QString &programDir, const QString &root)
 {
-    StartupInput in;
-    in.env.programDir = programDir;
-    in.env.rootOverride = root;
-    in.today = QDate(2026, 12, 14);
-    in.windowFontName = QStringLiteral("IPAGothic");
-    return in;
+    return test::startupInput(programDir, root);
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestStartup.h"
+
 using namespace cashbook;
 
 namespace {
@@ -34,13 +36,7 @@ struct Answered
 
 StartupInput inputFor(const QString &programDir, const QString &root)
 {
-    StartupInput in;
-    in.env.programDir = programDir;
-    in.env.rootOverride = root;
-    in.today = QDate(2026, 12, 14);
-    in.windowFontName = QStringLiteral("IPAGothic");
-    in.windowFontSize = 10;
-    return in;
+    return test::startupInput(programDir, root);
 }
 
 } // namespace
