@@ -130,6 +130,9 @@ void MainWindow::applyBook(GspBook book)
     m_grid->setColumnMode(pageList().size() >= 3 && pageList().at(2) == u'0' ? TColumnMode::stExtGrid
                                                                             : TColumnMode::stStringGrid);
     m_grid->setCellAllSelect(!(pageList().size() >= 4 && pageList().at(3) == u'0'));
+    // The own input mode shows whether typing inserts or overwrites.
+    m_insertText->setVisible(m_grid->ColumnMode() == TColumnMode::stExtGrid);
+    m_insertText->setText(m_grid->insertMode() ? QStringLiteral("挿入") : QStringLiteral("上書"));
     // The view ticks follow page flags 17 and 18 ('0': the column is shown).
     const QSignalBlocker markBlock(m_commands->action(QStringLiteral("markShow")));
     const QSignalBlocker yearBlock(m_commands->action(QStringLiteral("seirekiShow")));
@@ -503,6 +506,16 @@ void MainWindow::FileNew1Execute(bool internal)
     m_readBackup = false;
     m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
     NoteKeisan();
+    // A new ledger builds its title from the year and the title box.
+    TitleInput title;
+    title.kind = LedgerKind::Cash;
+    title.titleBox = m_book.title.isEmpty() ? kCashTitle : m_book.title;
+    title.nameOnlyFlag = pageList().size() >= 6 ? pageList().at(5) : u'0';
+    title.eraDates = rows.eraDates;
+    title.yearBox = m_yearBox->currentText();
+    title.row1Date = m_columns.wmd() > 0 ? m_ledger.cell(m_columns.wmd(), 1) : QString();
+    m_book.title = buildLedgerTitle(title);
+    setTitleBox(m_book.title);
     setLedgerCaption();
     if (!internal)
         saveLedger(SaveMode::Silent);

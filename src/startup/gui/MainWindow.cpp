@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace cashbook {
@@ -75,6 +76,8 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     connectFileCommands();
     connectDateCommands();
 
+    m_grid->setPerInch(m_input.sysDpi);
+    m_totals->setPerInch(m_input.sysDpi);
     m_state = runWindowCreation(m_input, com(), showStartupMessage);
     if (m_state.instError)
         return;
@@ -288,6 +291,9 @@ void MainWindow::buildWidgets()
     m_totals = new TotalsBar(&m_totalsTable, m_grid, central);
     m_totals->setObjectName(QStringLiteral("ExtGrid2"));
     connect(m_grid, &TExtGrid::cellCommitted, this, &MainWindow::cellCommitted);
+    connect(m_grid, &TExtGrid::insertModeChanged, this, [this](bool insert) {
+        m_insertText->setText(insert ? QStringLiteral("挿入") : QStringLiteral("上書"));
+    });
     connect(m_grid, &TExtGrid::cellChanged, this, [this] { m_autoSave.activity(); });
     connect(m_grid, &TExtGrid::currentCellChanged, this, [this] { m_autoSave.activity(); });
     connect(m_grid, &TExtGrid::enterPressed, this, [this](int col, int row) {
@@ -312,7 +318,17 @@ void MainWindow::buildWidgets()
         }
     });
     layout->addWidget(m_grid, 1);
-    layout->addWidget(m_totals);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(0);
+    // The insert indicator sits at the left of the totals bar.
+    m_insertText = new QLabel(QStringLiteral("挿入"), central);
+    m_insertText->setObjectName(QStringLiteral("StaticText4"));
+    m_insertText->setFrameShape(QFrame::Panel);
+    m_insertText->setFrameShadow(QFrame::Sunken);
+    bottom->addWidget(m_insertText);
+    bottom->addWidget(m_totals, 1);
+    layout->addLayout(bottom);
     setCentralWidget(central);
 }
 

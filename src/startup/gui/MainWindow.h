@@ -45,6 +45,7 @@ public:
     QComboBox *yearBox() const { return m_yearBox; }
     QComboBox *gengouBox() const { return m_gengouBox; }
     QComboBox *gridStyleBox() const { return m_gridStyleBox; }
+    QLabel *insertIndicator() const { return m_insertText; }
     QTimer *timer1() const { return m_timer; }
     MainCommands *commands() const { return m_commands; }
 
@@ -137,6 +138,7 @@ private:
     QComboBox *m_gridStyleBox = nullptr;
     QLabel *m_lineText = nullptr;
     QLabel *m_pageText = nullptr;
+    QLabel *m_insertText = nullptr; // StaticText4: 挿入 / 上書
     QTimer *m_timer = nullptr;
     MainCommands *m_commands = nullptr;
 };
