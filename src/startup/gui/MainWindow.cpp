@@ -30,7 +30,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace cashbook {
@@ -318,17 +317,15 @@ void MainWindow::buildWidgets()
         }
     });
     layout->addWidget(m_grid, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->setSpacing(0);
-    // The insert indicator sits at the left of the totals bar.
-    m_insertText = new QLabel(QStringLiteral("挿入"), central);
+    layout->addWidget(m_totals);
+    // The insert indicator lies over the left end of the totals bar, where the
+    // row numbers are, so the totals stay under their columns.
+    m_insertText = new QLabel(QStringLiteral("挿入"), m_totals);
     m_insertText->setObjectName(QStringLiteral("StaticText4"));
     m_insertText->setFrameShape(QFrame::Panel);
     m_insertText->setFrameShadow(QFrame::Sunken);
-    bottom->addWidget(m_insertText);
-    bottom->addWidget(m_totals, 1);
-    layout->addLayout(bottom);
+    m_insertText->move(5, 2);
+    m_insertText->raise();
     setCentralWidget(central);
 }
 
