@@ -572,6 +572,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     ComSettings &c = com();
+    if (m_scaleChenge) {
+        // Sizes are off after a scale change: nothing is saved.
+        m_timer->stop();
+        event->accept();
+        return;
+    }
     if (c.showFlag(8) > u'0')
         c.changed = true;
     if (m_readError && m_saveOn) {

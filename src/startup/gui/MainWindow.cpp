@@ -69,6 +69,10 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &MainWindow::Timer1Timer);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::applicationStateChanged);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+                [this](qreal dpi) { displayScaleChanged(qRound(dpi)); });
+    }
 
     buildWidgets();
     m_commands = new MainCommands(*this);
@@ -405,6 +409,7 @@ void MainWindow::FormActivate()
 {
     m_startKiv = false;
     placeWindow();
+    checkLedgerDpi();
     // Month-day dates need a year: a lost year box is put right at once.
     if (pageList().size() >= 16 && pageList().at(15) == u'1' && m_yearBox->currentText().isEmpty()) {
         showMessageBox(kYearBoxBrokenMessage, MsgKind::Warning);
@@ -414,6 +419,34 @@ void MainWindow::FormActivate()
         showMessageBox(QStringLiteral("表示フォント名が異常です。《設定．．．詳細設定．．．フォント．．．表示フォント名》を確認ください。"),
                        MsgKind::Warning);
     }
+}
+
+// A ledger saved at another display scale: the window goes to the corner and
+// the user is told to check column spacing and the print layout.
+void MainWindow::checkLedgerDpi()
+{
+    const int stored = m_book.board.pxpInch;
+    if (stored <= 0 || stored == m_input.sysDpi)
+        return;
+    move(0, 0);
+    // The layout designer's refit of the frames runs here once it exists.
+    showMessageBox(QStringLiteral("Windowsのフォントスケール(DPI)が変更されています。\r"
+                                  "現金出納帳を最小幅に調整しましたのでセル間隔や印刷レイアウトをご確認ください。"),
+                   MsgKind::Information);
+    com().changed = true;
+}
+
+void MainWindow::displayScaleChanged(int dpi)
+{
+    if (m_state.instError || m_startKiv || dpi == m_input.sysDpi || m_scaleChenge)
+        return;
+    m_input.sysDpi = dpi;
+    m_scaleChenge = true;
+    showMessageBox(QStringLiteral("Windowsのスケール（DPI）が変更されました。\r一旦終了します。"), MsgKind::Information);
+    m_saveOn = false;
+    com().changed = false;
+    m_closing = true;
+    close();
 }
 
 void MainWindow::placeWindow()

@@ -51,6 +51,10 @@ public:
 
     // The one-second tick; public so that tests can drive it.
     void Timer1Timer();
+    // The display scale changed while the program runs: it says so and closes
+    // without saving, since every size on screen is now off.
+    void displayScaleChanged(int dpi);
+    bool scaleChanged() const { return m_scaleChenge; }
 
     // Recalculates the balances, special rows and totals bar after a change.
     // True when the calculation failed (the grid is then unchanged). From a
@@ -101,6 +105,7 @@ private:
     void commitDateCell(int row);
     void FormShow();
     void FormActivate();
+    void checkLedgerDpi();
     bool firstRunSetup();
     void placeWindow();
     void storeWindowPlacement();
@@ -123,6 +128,7 @@ private:
     bool m_shown = false;
     bool m_startKiv = true;
     bool m_closing = false;
+    bool m_scaleChenge = false; // the display scale changed while running: closing drops changes
     int m_timerHcount = 0;
     int m_timerScount = 0;
     int m_timerMcount = 0;

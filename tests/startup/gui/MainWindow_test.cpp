@@ -153,3 +153,30 @@ TEST(MainWindow, TypedEntriesAreDatedAndBalanced)
     EXPECT_TRUE(w.saveOn());
     EXPECT_EQ(answered.messages, QStringList{QStringLiteral("ファイルを新規に作成します。")});
 }
+
+// A display scale change while a modified ledger is shown: the program says
+// so and closes without writing anything.
+TEST(MainWindow, ScaleChangeClosesWithoutSaving)
+{
+    QTemporaryDir program, data;
+    QDir().mkpath(data.filePath(QStringLiteral("CashBox")));
+    Answered answered;
+    com() = ComSettings();
+    MainWindow w(inputFor(program.path(), data.path()));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents(); // first activation
+    TExtGrid *grid = w.extGrid();
+    grid->setCurrentCell(5, 2);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("5"));
+    QApplication::sendEvent(grid, &press);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(w.saveOn());
+    const QStringList before = QDir(data.filePath(QStringLiteral("CashBox"))).entryList(QDir::Files);
+
+    w.displayScaleChanged(144);
+    EXPECT_TRUE(w.scaleChanged());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(answered.messages.last(), QStringLiteral("Windowsのスケール（DPI）が変更されました。\r一旦終了します。"));
+    EXPECT_EQ(QDir(data.filePath(QStringLiteral("CashBox"))).entryList(QDir::Files), before);
+}
