@@ -79,8 +79,9 @@ TEST(MessageLayout, ButtonSetsGiveCaptionsResultsAndPlaces)
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(l.buttons[i].caption, c.captions[i]);
             EXPECT_EQ(l.buttons[i].result, c.results[i]);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(l.buttons[i].left, l.buttons[i - 1].left + l.buttons[i - 1].width + 5);
+            }
         }
     }
 }
