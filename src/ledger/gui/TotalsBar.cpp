@@ -40,13 +40,24 @@ void TotalsBar::followLedger()
     if (table() && m_ledger->table())
         table()->setColumnCount(m_ledger->table()->columnCount());
     setFont(m_ledger->font());
-    setColumnFormats(m_ledger->columnFormats());
+    GridColumnFormats formats = m_ledger->columnFormats();
+    if (m_captionColumn > 0)
+        formats.setNumber(m_captionColumn, true);
+    setColumnFormats(formats);
     const int n = table() ? table()->columnCount() : 0;
     for (int c = 0; c < n; ++c)
         setColumnWidthAt(c, m_ledger->columnWidthAt(c));
     setRowHeight(m_ledger->rowHeight());
     fitHeight();
     horizontalScrollBar()->setValue(m_ledger->horizontalScrollBar()->value());
+}
+
+void TotalsBar::setCaptionColumn(int col)
+{
+    if (col == m_captionColumn)
+        return;
+    m_captionColumn = col;
+    followLedger();
 }
 
 void TotalsBar::fitHeight()

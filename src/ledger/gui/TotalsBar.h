@@ -17,11 +17,14 @@ public:
     // from the ledger; done on every change of those, call it after replacing
     // the ledger table.
     void followLedger();
+    // The column whose caption ("合計") is drawn right-aligned like the amounts.
+    void setCaptionColumn(int col);
 
 private:
     void fitHeight();
 
     TExtGrid *m_ledger;
+    int m_captionColumn = -1;
 };
 
 } // namespace cashbook

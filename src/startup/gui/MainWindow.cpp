@@ -153,6 +153,7 @@ bool MainWindow::NoteKeisan(int cursorRow)
     // The totals bar shows "合計" and the last row's receipts, payments and balance.
     const int wtn = m_columns.wtn();
     m_totalsTable.setCell(wtn, 1, wtn > 0 ? QStringLiteral("合計") : QString());
+    m_totals->setCaptionColumn(wtn);
     m_totalsTable.setCell(m_columns.wnk(), 1, result.barReceipts);
     m_totalsTable.setCell(m_columns.wsk(), 1, result.barPayments);
     m_totalsTable.setCell(m_columns.wzk(), 1, result.barBalance);
