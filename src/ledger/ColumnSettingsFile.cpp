@@ -156,24 +156,45 @@ ColumnWriteResult ColumnSettingsFiles::write(LedgerKind kind, ColumnLists &lists
     return r;
 }
 
-ColumnReadResult ColumnSettingsFiles::readCash(ColumnLists &cash, LedgerTable *grid, ComSettings &settings,
-                                               const ColumnFileContext &ctx) const
+namespace {
+
+struct ColumnFileOpening
 {
-    ColumnReadResult r;
-    const QString file = path(LedgerKind::Cash);
+    bool finished = false;            // the result is complete: created or unreadable
+    std::optional<ColumnLists> lists; // the file's lists; nullopt when damaged
+};
+
+// The part both readers share: a missing file is written from the current
+// lists, an unreadable one is reported, otherwise its lists are parsed.
+ColumnFileOpening openColumnFile(const ColumnSettingsFiles &files, LedgerKind kind, ColumnLists &current,
+                                 const ColumnFileContext &ctx, ColumnReadResult &r)
+{
+    const QString file = files.path(kind);
     if (!QFileInfo::exists(file)) {
         r.outcome = ColumnReadResult::Outcome::Created;
-        r.written = write(LedgerKind::Cash, cash, ctx);
+        r.written = files.write(kind, current, ctx);
         r.yearColumnAdded = r.written->yearColumnAdded;
-        return r;
+        return {true, std::nullopt};
     }
     const auto text = readCp932Lines(file);
     if (!text) {
         r.outcome = ColumnReadResult::Outcome::Failed;
         r.message = readFailedMessage(file);
-        return r;
+        return {true, std::nullopt};
     }
-    const std::optional<ColumnLists> fromFile = text->encodingOk ? parseColumnFile(text->lines) : std::nullopt;
+    return {false, text->encodingOk ? parseColumnFile(text->lines) : std::nullopt};
+}
+
+} // namespace
+
+ColumnReadResult ColumnSettingsFiles::readCash(ColumnLists &cash, LedgerTable *grid, ComSettings &settings,
+                                               const ColumnFileContext &ctx) const
+{
+    ColumnReadResult r;
+    const ColumnFileOpening opening = openColumnFile(*this, LedgerKind::Cash, cash, ctx, r);
+    if (opening.finished)
+        return r;
+    const std::optional<ColumnLists> &fromFile = opening.lists;
     // The columns of the ledger just read win over a file that does not match
     // them, and over a damaged file. Equal titles over different keys (titles
     // can be renamed) must not load either: the ledger's cells would be read
@@ -205,20 +226,10 @@ ColumnReadResult ColumnSettingsFiles::readDeposit(ColumnLists &deposit, LedgerTa
                                                   const ColumnFileContext &ctx) const
 {
     ColumnReadResult r;
-    const QString file = path(LedgerKind::Deposit);
-    if (!QFileInfo::exists(file)) {
-        r.outcome = ColumnReadResult::Outcome::Created;
-        r.written = write(LedgerKind::Deposit, deposit, ctx);
-        r.yearColumnAdded = r.written->yearColumnAdded;
+    const ColumnFileOpening opening = openColumnFile(*this, LedgerKind::Deposit, deposit, ctx, r);
+    if (opening.finished)
         return r;
-    }
-    const auto text = readCp932Lines(file);
-    if (!text) {
-        r.outcome = ColumnReadResult::Outcome::Failed;
-        r.message = readFailedMessage(file);
-        return r;
-    }
-    const std::optional<ColumnLists> fromFile = text->encodingOk ? parseColumnFile(text->lines) : std::nullopt;
+    const std::optional<ColumnLists> &fromFile = opening.lists;
     if (!fromFile) {
         r.outcome = ColumnReadResult::Outcome::Damaged;
         r.message = damagedMessage(LedgerKind::Deposit);
