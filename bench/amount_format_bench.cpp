@@ -46,7 +46,7 @@ void BM_ShowNumGrid(benchmark::State &state)
     for (auto _ : state) {
         bool err = false;
         for (const QString &t : texts)
-            benchmark::DoNotOptimize(ShowNumGrid(f, t, true, err));
+            benchmark::DoNotOptimize(formatNumberCell(f, t, true, err));
     }
     state.SetItemsProcessed(state.iterations() * kAmounts);
 }
@@ -58,11 +58,11 @@ void BM_CommaCutAndParse(benchmark::State &state)
     QStringList cells;
     bool err = false;
     for (const QString &t : plainAmounts())
-        cells << ShowNumGrid(f, t, true, err);
+        cells << formatNumberCell(f, t, true, err);
     for (auto _ : state) {
         qint64 sum = 0;
         for (const QString &c : cells)
-            sum += Amount::fromCellText(CommaCut(c)).raw() % 1000;
+            sum += Amount::fromCellText(removeSeparators(c)).raw() % 1000;
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kAmounts);

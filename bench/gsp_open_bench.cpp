@@ -1,6 +1,6 @@
-#include "editing/BalanceCalculation.h"
+#include "ledger/BalanceCalculation.h"
 #include "ledger/GspFile.h"
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 
 #include <QTemporaryDir>
 
@@ -53,10 +53,10 @@ void BM_OpenAndRecalculate(benchmark::State &state)
             break;
         }
         GspBook &book = *read.book;
-        NoteKeisanState calc;
-        const NoteKeisanResult r = NoteKeisan(book.table, ColumnMap(book.keys), BalanceFormats::forPageList(book.board.pageList),
+        CalculationState calc;
+        const CalculationResult r = recalculate(book.table, ColumnMap(book.keys), BalanceFormats::forPageList(book.board.pageList),
                                               book.board.pageList, QString::fromLatin1(kDefaultComList),
-                                              NoteKeisanOptions{}, calc);
+                                              CalculationOptions{}, calc);
         benchmark::DoNotOptimize(r);
     }
 }

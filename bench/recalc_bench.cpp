@@ -1,6 +1,6 @@
-#include "editing/BalanceCalculation.h"
+#include "ledger/BalanceCalculation.h"
 #include "ledger/LedgerTable.h"
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,15 +61,15 @@ void BM_FullRecalculation(benchmark::State &state)
     const QString page = kNewLedgerPageList;
     const QString com = QString::fromLatin1(kDefaultComList);
     const BalanceFormats formats = BalanceFormats::forPageList(page);
-    NoteKeisanState keep;
-    NoteKeisan(table, columns, formats, page, com, {}, keep);
+    CalculationState keep;
+    recalculate(table, columns, formats, page, com, {}, keep);
     int edited = rows / 2;
     while (!table.cell(columns.wmk(), edited).isEmpty())
         ++edited;
     int flip = 0;
     for (auto _ : state) {
         table.setCell(columns.wsk(), edited, QString::number(1000 + (flip++ & 1)));
-        const NoteKeisanResult r = NoteKeisan(table, columns, formats, page, com, {}, keep);
+        const CalculationResult r = recalculate(table, columns, formats, page, com, {}, keep);
         benchmark::DoNotOptimize(r.barBalance);
     }
     state.SetComplexityN(rows);

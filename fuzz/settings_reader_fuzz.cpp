@@ -1,5 +1,5 @@
 // The common settings reader on arbitrary file contents.
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "startup/StartupSequence.h"
-#include "startup/gui/MainWindow.h"
+#include "window/gui/MainWindow.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "cli/CliCommand.h"
 
-#include "editing/DateEntry.h"
+#include "calendar/DateEntry.h"
 
 #include <QDate>
 

@@ -60,7 +60,7 @@ int runInfo(const QStringList &arguments)
     field(QStringLiteral("mainFrame"), QString::number(book.frames.mainFrame));
 
     for (int k = 0; k < book.frames.count; ++k) {
-        const RWAKU &w = book.frames[k];
+        const FrameRecord &w = book.frames[k];
         const QString prefix = QStringLiteral("frame[%1].").arg(k);
         for (const FrameField &f : frameFields(w))
             field(prefix + f.name, f.value);

@@ -1,6 +1,6 @@
 #include "cli/CliCommand.h"
 
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 #include "startup/DataRoot.h"
 #include "startup/FirstRun.h"
 #include "startup/StartupSequence.h"

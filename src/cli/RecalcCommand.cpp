@@ -1,9 +1,9 @@
 #include "cli/CliCommand.h"
 #include "cli/LedgerFileReaders.h"
 
-#include "editing/BalanceCalculation.h"
+#include "ledger/BalanceCalculation.h"
 #include "ledger/TsvLedger.h"
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 
 namespace cashbook::cli {
 
@@ -42,9 +42,9 @@ int runRecalc(const QStringList &arguments)
     const ColumnMap columns(ledger.keys);
     if (columns.wnk() < 0 || columns.wsk() < 0 || columns.wmk() < 0)
         throw CliError{QStringLiteral("the ledger needs the columns wnk, wsk and wmk")};
-    NoteKeisanState state;
-    const NoteKeisanResult result = NoteKeisan(ledger.table, columns, BalanceFormats::forPageList(pageList),
-                                               pageList, comList, NoteKeisanOptions{}, state);
+    CalculationState state;
+    const CalculationResult result = recalculate(ledger.table, columns, BalanceFormats::forPageList(pageList),
+                                               pageList, comList, CalculationOptions{}, state);
     for (const QString &message : result.messages)
         printError(message);
     if (result.failed)

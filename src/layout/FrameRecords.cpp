@@ -1,6 +1,6 @@
 #include "layout/FrameRecords.h"
 
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 #include "util/NumberText.h"
 #include "util/RealText.h"
 #include "util/TextCodec.h"
@@ -62,7 +62,7 @@ QString wakuKindLabel(int wakuKind)
     }
 }
 
-int normalizedWakuKind(int wakuKind)
+int normalizedFrameKind(int wakuKind)
 {
     return wakuKind >= 1 && wakuKind <= 10 ? wakuKind : wakukind::User;
 }
@@ -78,16 +78,16 @@ FrameFontDefaults FrameFontDefaults::fromCom(const ComSettings &s)
     return f;
 }
 
-QChar RWAKU::freeFlag(int position) const
+QChar FrameRecord::freeFlag(int position) const
 {
     if (position < 1 || position > FreeBflag.size())
         return QLatin1Char('0');
     return FreeBflag.at(position - 1);
 }
 
-void InitWakuPropaty(RWAKU &r, const FrameFontDefaults &font)
+void initFrameRecord(FrameRecord &r, const FrameFontDefaults &font)
 {
-    RWAKU fresh;
+    FrameRecord fresh;
     fresh.GroupeMark = r.GroupeMark;
     fresh.SelectChk = r.SelectChk;
     fresh.mFontWidth100 = r.mFontWidth100;
@@ -103,7 +103,7 @@ void InitWakuPropaty(RWAKU &r, const FrameFontDefaults &font)
     r = std::move(fresh);
 }
 
-QList<FrameField> frameFields(const RWAKU &r)
+QList<FrameField> frameFields(const FrameRecord &r)
 {
     QString flags = r.FreeBflag.left(kFreeBflagLength);
     const qsizetype nul = flags.indexOf(QChar(0));
@@ -199,7 +199,7 @@ QList<FrameField> frameFields(const RWAKU &r)
     };
 }
 
-QStringList SaveWakuPropaty(RWAKU &r, int version)
+QStringList frameRecordLines(FrameRecord &r, int version)
 {
     r.WakuVer = version;
     // Counts the reader trusts are kept inside the arrays they index.
@@ -249,7 +249,7 @@ QStringList SaveWakuPropaty(RWAKU &r, int version)
     return lines;
 }
 
-FrameReadResult ReadWakuPropaty(RWAKU &record, const QStringList &lines, const FrameReadContext &ctx)
+FrameReadResult readFrameRecord(FrameRecord &record, const QStringList &lines, const FrameReadContext &ctx)
 {
     FrameReadResult result;
     auto damaged = [&] {
@@ -259,7 +259,7 @@ FrameReadResult ReadWakuPropaty(RWAKU &record, const QStringList &lines, const F
     if (lines.size() < kFrameFixedLines)
         return damaged();
 
-    RWAKU r;
+    FrameRecord r;
     r.FontSize100 = ctx.font.FoSize;
     r.FontStyle = ctx.font.FoStyle;
     r.FontColor = ctx.font.FoColor;
@@ -424,28 +424,28 @@ QString frameLimitMessage()
     return QStringLiteral("枠の最大数 %1を越えます。これ以上は作れません。").arg(kAnnouncedFrameLimit);
 }
 
-std::optional<int> RGAZOU::createFrame(int bmpKind, int role, const FrameFontDefaults &font)
+std::optional<int> FrameTable::createFrame(int bmpKind, int role, const FrameFontDefaults &font)
 {
     if (!canCreate())
         return std::nullopt;
     const int index = count;
-    RWAKU &r = GazP[size_t(index)];
-    InitWakuPropaty(r, font);
+    FrameRecord &r = GazP[size_t(index)];
+    initFrameRecord(r, font);
     r.BmpKind = bmpKind;
-    r.wakuKind = quint8(normalizedWakuKind(role));
+    r.wakuKind = quint8(normalizedFrameKind(role));
     ++count;
     if (r.wakuKind == wakukind::MainTable)
         mainFrame = index;
     return index;
 }
 
-void resetFrames(RGAZOU &frames)
+void resetFrames(FrameTable &frames)
 {
     frames.count = 0;
     frames.mainFrame = -1;
 }
 
-FrameBounds PointToImage(const RWAKU &r)
+FrameBounds pointToImage(const FrameRecord &r)
 {
     const int pointCount = std::clamp(r.wkPointMax, 0, kWakuPointCount);
     const int c = r.BmpKind == bmpkind::Picture ? 1 : std::max(1, roundAway(r.SenWidth / 2.0));
@@ -453,7 +453,7 @@ FrameBounds PointToImage(const RWAKU &r)
         return {};
     qint64 minX = r.wakuPoint[0].x, maxX = minX, minY = r.wakuPoint[0].y, maxY = minY;
     for (int i = 1; i < pointCount; ++i) {
-        const WakuPoint &pt = r.wakuPoint[size_t(i)];
+        const FramePoint &pt = r.wakuPoint[size_t(i)];
         minX = std::min<qint64>(minX, pt.x);
         maxX = std::max<qint64>(maxX, pt.x);
         minY = std::min<qint64>(minY, pt.y);
@@ -475,7 +475,7 @@ FrameBounds PointToImage(const RWAKU &r)
     return {clampInt(minX), clampInt(minY), clampInt(width), clampInt(height)};
 }
 
-void ImageToPoint(RWAKU &r, const FrameBounds &b)
+void imageToPoint(FrameRecord &r, const FrameBounds &b)
 {
     const int pointCount = std::clamp(r.wkPointMax, 0, kWakuPointCount);
     for (int i = 0; i < pointCount; ++i) {
@@ -485,7 +485,7 @@ void ImageToPoint(RWAKU &r, const FrameBounds &b)
     }
 }
 
-void PointToRatio(RWAKU &r, const FrameBounds &b)
+void pointToRatio(FrameRecord &r, const FrameBounds &b)
 {
     const int pointCount = std::clamp(r.wkPointMax, 0, kWakuPointCount);
     for (int i = 0; i < pointCount; ++i) {
@@ -497,7 +497,7 @@ void PointToRatio(RWAKU &r, const FrameBounds &b)
     }
 }
 
-FrameBounds placeUserFrame(RWAKU &r, int pageWidth, int pageHeight, bool newPoints)
+FrameBounds placeUserFrame(FrameRecord &r, int pageWidth, int pageHeight, bool newPoints)
 {
     const int pointCount = std::clamp(r.wkPointMax, 0, kWakuPointCount);
     if ((r.dpiChengeX[0] == 0 || newPoints) && pageWidth > 0 && pageHeight > 0) {
@@ -530,7 +530,7 @@ Amount paceOf(qint64 remainder, int cell)
 }
 } // namespace
 
-void GetZoomPase(RWAKU &r, const FrameBounds &b, int Gwct, int Ghct, int Lmrg, int Tmrg)
+void placeOnDesignGrid(FrameRecord &r, const FrameBounds &b, int Gwct, int Ghct, int Lmrg, int Tmrg)
 {
     if (Gwct == 0 || Ghct == 0)
         return;
@@ -548,7 +548,7 @@ void GetZoomPase(RWAKU &r, const FrameBounds &b, int Gwct, int Ghct, int Lmrg, i
     r.GridEYpace = paceOf(ey % Ghct, Ghct);
 }
 
-FrameBounds boundsFromGrid(const RWAKU &r, int Gwct, int Ghct, int Lmrg, int Tmrg)
+FrameBounds boundsFromGrid(const FrameRecord &r, int Gwct, int Ghct, int Lmrg, int Tmrg)
 {
     auto at = [](int count, Amount pace, int cell, int margin) {
         return roundAway((double(count) + double(pace.raw()) / Amount::kScale) * cell + margin);
@@ -561,7 +561,7 @@ FrameBounds boundsFromGrid(const RWAKU &r, int Gwct, int Ghct, int Lmrg, int Tmr
     return b;
 }
 
-int lineLevel(const RWAKU &r)
+int lineLevel(const FrameRecord &r)
 {
     if (r.wakuPoint[0].y == r.wakuPoint[1].y)
         return 1;

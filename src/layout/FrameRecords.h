@@ -42,7 +42,7 @@ inline constexpr int User = 10;
 // Label of a role in the settings dialog; "不明" for 0 and unknown values.
 QString wakuKindLabel(int wakuKind);
 // A created frame's role: anything outside 1..10 becomes a user frame.
-int normalizedWakuKind(int wakuKind);
+int normalizedFrameKind(int wakuKind);
 
 inline constexpr int kWakuPointCount = 5;
 inline constexpr int kPicwperCount = 100;
@@ -53,11 +53,11 @@ inline const QString kEmptyTextMark = QStringLiteral("spaceX");
 // Blocks written before this version carry no page fractions.
 inline constexpr int kFirstVersionWithPageFractions = 298;
 
-struct WakuPoint
+struct FramePoint
 {
     int x = 0;
     int y = 0;
-    bool operator==(const WakuPoint &) const = default;
+    bool operator==(const FramePoint &) const = default;
 };
 
 // The settings' font, which new frames and unreadable font lines take.
@@ -74,7 +74,7 @@ struct FrameFontDefaults
 
 // One frame of a print layout. Member defaults are the read defaults; the
 // designer's picture control is not part of the record.
-struct RWAKU
+struct FrameRecord
 {
     int WakuVer = 0;
     int wkPointMax = kWakuPointCount;
@@ -154,7 +154,7 @@ struct RWAKU
     std::array<Amount, kPicwperCount> picwper{};
     QString MojiStr;   // lines separated by CR LF
     QStringList StrRec; // the text lines, built on read
-    std::array<WakuPoint, kWakuPointCount> wakuPoint{};
+    std::array<FramePoint, kWakuPointCount> wakuPoint{};
     // Point positions as fractions of the frame and of the page: geometry,
     // not money.
     std::array<double, kWakuPointCount> wakuPPcX{}, wakuPPcY{};
@@ -162,12 +162,12 @@ struct RWAKU
 
     QChar freeFlag(int position) const; // counted from 1; '0' past the end
 
-    bool operator==(const RWAKU &) const = default;
+    bool operator==(const FrameRecord &) const = default;
 };
 
-// InitWakuPropaty: a frame as the designer creates it. Group, selection,
+// initFrameRecord: a frame as the designer creates it. Group, selection,
 // character width at 100 % and font space keep their values.
-void InitWakuPropaty(RWAKU &record, const FrameFontDefaults &font);
+void initFrameRecord(FrameRecord &record, const FrameFontDefaults &font);
 
 // Lines 0 to 85 of a frame block in stored order, with names.
 struct FrameField
@@ -175,15 +175,15 @@ struct FrameField
     QString name;
     QString value;
 };
-QList<FrameField> frameFields(const RWAKU &record);
+QList<FrameField> frameFields(const FrameRecord &record);
 inline constexpr int kFrameFixedLines = 86;
 
-// SaveWakuPropaty: the text block of one frame. WakuVer becomes `version`,
+// frameRecordLines: the text block of one frame. WakuVer becomes `version`,
 // a text gets its closing CR LF, and the text is written with exactly the
 // number of lines the reader will take (MLineMax grows to a longer text; a
 // shorter text is padded with empty lines) so that the block reads back as
 // written.
-QStringList SaveWakuPropaty(RWAKU &record, int version);
+QStringList frameRecordLines(FrameRecord &record, int version);
 
 struct FrameReadContext
 {
@@ -199,9 +199,9 @@ struct FrameReadResult
     int pointGroupsRead = 0; // of the defining points, before the block ended
 };
 
-// ReadWakuPropaty: fills `record` from one block; on a damaged block the
+// readFrameRecord: fills `record` from one block; on a damaged block the
 // record is left as it was.
-FrameReadResult ReadWakuPropaty(RWAKU &record, const QStringList &lines, const FrameReadContext &ctx);
+FrameReadResult readFrameRecord(FrameRecord &record, const QStringList &lines, const FrameReadContext &ctx);
 
 QString frameDamagedMessage(int index);
 
@@ -214,28 +214,28 @@ inline constexpr int kMaxFrameCount = 255;
 // The limit as the user is told it.
 inline constexpr int kAnnouncedFrameLimit = 254;
 
-struct RGAZOU
+struct FrameTable
 {
-    std::vector<RWAKU> GazP = std::vector<RWAKU>(kFrameTableSize);
+    std::vector<FrameRecord> GazP = std::vector<FrameRecord>(kFrameTableSize);
     int count = 0;
     int mainFrame = -1; // index of the main table frame; −1 none
 
-    RWAKU &operator[](int index) { return GazP[size_t(index)]; }
-    const RWAKU &operator[](int index) const { return GazP[size_t(index)]; }
+    FrameRecord &operator[](int index) { return GazP[size_t(index)]; }
+    const FrameRecord &operator[](int index) const { return GazP[size_t(index)]; }
 
     bool canCreate() const { return count < kMaxFrameCount; }
-    // A new frame at index `count`: InitWakuPropaty, then its kind and role
+    // A new frame at index `count`: initFrameRecord, then its kind and role
     // (a role outside 1..10 becomes 10). Refused at the limit with
     // frameLimitMessage().
     std::optional<int> createFrame(int bmpKind, int wakuKind, const FrameFontDefaults &font);
 
-    bool operator==(const RGAZOU &) const = default;
+    bool operator==(const FrameTable &) const = default;
 };
 
 QString frameLimitMessage();
 
-// PageInitPropaty's part for the frames: no frames in use.
-void resetFrames(RGAZOU &frames);
+// defaultPageRecord's part for the frames: no frames in use.
+void resetFrames(FrameTable &frames);
 
 // --- Coordinates (designer pixels) ---
 
@@ -248,26 +248,26 @@ struct FrameBounds
     bool operator==(const FrameBounds &) const = default;
 };
 
-// PointToImage: the bounds around the defining points, widened by the line
+// pointToImage: the bounds around the defining points, widened by the line
 // width so that thick outlines stay inside.
-FrameBounds PointToImage(const RWAKU &record);
-// ImageToPoint: the points from the bounds and their fractions.
-void ImageToPoint(RWAKU &record, const FrameBounds &bounds);
+FrameBounds pointToImage(const FrameRecord &record);
+// imageToPoint: the points from the bounds and their fractions.
+void imageToPoint(FrameRecord &record, const FrameBounds &bounds);
 // The fractions from the points after a move or resize.
-void PointToRatio(RWAKU &record, const FrameBounds &bounds);
+void pointToRatio(FrameRecord &record, const FrameBounds &bounds);
 
 // User frames keep their place on the page through the page fractions.
 // Returns the bounds of the frame on a page panel of the given size.
-FrameBounds placeUserFrame(RWAKU &record, int pageWidth, int pageHeight, bool newPoints);
+FrameBounds placeUserFrame(FrameRecord &record, int pageWidth, int pageHeight, bool newPoints);
 
-// GetZoomPase: the design-grid position of the bounds; nothing while either
+// placeOnDesignGrid: the design-grid position of the bounds; nothing while either
 // cell size is 0.
-void GetZoomPase(RWAKU &record, const FrameBounds &bounds, int Gwct, int Ghct, int Lmrg, int Tmrg);
+void placeOnDesignGrid(FrameRecord &record, const FrameBounds &bounds, int Gwct, int Ghct, int Lmrg, int Tmrg);
 // The bounds rebuilt from the grid position at another zoom.
-FrameBounds boundsFromGrid(const RWAKU &record, int Gwct, int Ghct, int Lmrg, int Tmrg);
+FrameBounds boundsFromGrid(const FrameRecord &record, int Gwct, int Ghct, int Lmrg, int Tmrg);
 
 // Level of a vertical/horizontal line from its first two points: 1 when
 // they share y, 2 when they share x, else the current level.
-int lineLevel(const RWAKU &record);
+int lineLevel(const FrameRecord &record);
 
 } // namespace cashbook

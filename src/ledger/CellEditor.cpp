@@ -23,7 +23,7 @@ void CellEditor::enter(const QString &cellText, const ColumnFormat &format, bool
     m_anchor = -1;
     m_right.clear();
     if (m_format.number) {
-        m_left = CommaCut(cellText).trimmed();
+        m_left = removeSeparators(cellText).trimmed();
         return;
     }
     m_left = cellText;
@@ -51,12 +51,12 @@ QString CellEditor::cellText() const
     if (!m_format.number)
         return m_left + m_right;
     bool err = false;
-    return ShowNumGrid(m_format, ShowText(), false, err);
+    return formatNumberCell(m_format, shownText(), false, err);
 }
 
-QString CellEditor::ShowText() const
+QString CellEditor::shownText() const
 {
-    return m_format.number ? DisplayNumber(m_left, m_format.comma) : m_left + m_right;
+    return m_format.number ? displayNumber(m_left, m_format.comma) : m_left + m_right;
 }
 
 int CellEditor::selectionStart() const
@@ -98,7 +98,7 @@ CellEditor::Result CellEditor::setLeftText(const QString &text)
     if (m_format.number) {
         for (QChar &c : next)
             c = halfWidthNumberChar(c);
-        next = NormalizeNumber(CommaCut(next).trimmed());
+        next = normalizeNumber(removeSeparators(next).trimmed());
         if (!next.isEmpty() && next != QLatin1String("-") && !Amount::parse(next))
             return Result::Refused;
         if (next.startsWith(QLatin1Char('-')) && !m_format.minus)
@@ -152,19 +152,19 @@ CellEditor::Result CellEditor::typeChar(QChar ch, bool ctrlHeld)
     if (!m_format.number) {
         if (ctrlHeld)
             return Result::Unchanged;
-        return InsertChar(ch);
+        return insertChar(ch);
     }
     ch = halfWidthNumberChar(ch);
     if (ch == QLatin1Char('-'))
-        return ToggleMinus();
+        return toggleMinus();
     if (ch == QLatin1Char('.'))
-        return InsertDecimalPoint();
+        return insertDecimalPoint();
     if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
-        return InsertChar(ch);
+        return insertChar(ch);
     return Result::Refused;
 }
 
-CellEditor::Result CellEditor::InsertChar(QChar ch)
+CellEditor::Result CellEditor::insertChar(QChar ch)
 {
     m_overCapacity = false;
     if (m_cellCancel)
@@ -172,14 +172,14 @@ CellEditor::Result CellEditor::InsertChar(QChar ch)
     removeSelection();
     const int cap = effectiveCapacity();
     if (m_format.number) {
-        const NumberParts p = SplitNumber(m_left);
+        const NumberParts p = splitNumber(m_left);
         if (m_format.decimals > 0) {
             if (p.point ? p.decimals.size() >= m_format.decimals : p.integerPart.size() >= cap)
                 return Result::Refused;
         } else if (p.integerPart.size() >= cap) {
             m_overCapacity = true;
         }
-        const QString next = NormalizeNumber(m_left + ch);
+        const QString next = normalizeNumber(m_left + ch);
         // Digits beyond what an amount can hold are refused rather than kept
         // as text that no calculation could read.
         if (!Amount::parse(next))
@@ -197,24 +197,24 @@ CellEditor::Result CellEditor::InsertChar(QChar ch)
     return changed();
 }
 
-CellEditor::Result CellEditor::InsertDecimalPoint()
+CellEditor::Result CellEditor::insertDecimalPoint()
 {
     if (m_cellCancel)
         return Result::Unchanged;
     if (!m_format.number)
-        return InsertChar(QLatin1Char('.'));
+        return insertChar(QLatin1Char('.'));
     if (m_format.decimals <= 0 || m_left.contains(QLatin1Char('.')))
         return Result::Refused;
-    m_left = NormalizeNumber(m_left + QLatin1Char('.'));
+    m_left = normalizeNumber(m_left + QLatin1Char('.'));
     return changed();
 }
 
-CellEditor::Result CellEditor::ToggleMinus()
+CellEditor::Result CellEditor::toggleMinus()
 {
     if (m_cellCancel)
         return Result::Unchanged;
     if (!m_format.number)
-        return InsertChar(QLatin1Char('-'));
+        return insertChar(QLatin1Char('-'));
     if (!m_format.minus)
         return Result::Refused;
     if (m_left.startsWith(QLatin1Char('-')))
@@ -224,7 +224,7 @@ CellEditor::Result CellEditor::ToggleMinus()
     return changed();
 }
 
-CellEditor::Result CellEditor::DeleteLeftChar()
+CellEditor::Result CellEditor::deleteLeftChar()
 {
     if (m_cellCancel)
         return Result::Unchanged;
@@ -254,7 +254,7 @@ CellEditor::Result CellEditor::deleteRightChar()
         return Result::Unchanged;
     // Number cells edit at the end only, so Delete works as Backspace.
     if (m_format.number)
-        return DeleteLeftChar();
+        return deleteLeftChar();
     if (hasSelection()) {
         removeSelection();
         return changed();
@@ -300,7 +300,7 @@ CellEditor::Result CellEditor::complete()
 {
     if (!m_format.number || m_format.decimals <= 0)
         return Result::Unchanged;
-    const QString done = CompleteDecimals(m_left, m_format.decimals);
+    const QString done = completeDecimals(m_left, m_format.decimals);
     if (done == m_left)
         return Result::Unchanged;
     m_left = done;

@@ -27,11 +27,11 @@ public:
 
     // A typed character (already taken from the key or the input method).
     Result typeChar(QChar ch, bool ctrlHeld = false);
-    Result InsertChar(QChar ch);
-    Result InsertDecimalPoint();
-    Result ToggleMinus();
+    Result insertChar(QChar ch);
+    Result insertDecimalPoint();
+    Result toggleMinus();
     // Backspace.
-    Result DeleteLeftChar();
+    Result deleteLeftChar();
     // Delete.
     Result deleteRightChar();
     // Left/Right: text cells move the caret (shift extends the selection).
@@ -62,9 +62,9 @@ public:
     // What the cell holds now.
     QString cellText() const;
     // What is painted in the cell while it is edited.
-    QString ShowText() const;
+    QString shownText() const;
     // The cell text when it was entered.
-    const QString &CellStr() const { return m_cellStr; }
+    const QString &enteredText() const { return m_cellStr; }
     bool Modified() const { return m_modified; }
     void setModified(bool on) { m_modified = on; }
     int caretPos() const { return int(m_left.size()); }

@@ -1,7 +1,7 @@
 #include "ledger/ColumnLists.h"
 
 #include "ledger/LedgerTable.h"
-#include "startup/DpiScale.h"
+#include "settings/DpiScale.h"
 #include "util/RealText.h"
 
 namespace cashbook {
@@ -180,7 +180,7 @@ int columnWidthFromText(const QString &text)
     return int(qBound<qint64>(0, w, kMaxWidth));
 }
 
-ColumnGeometry columChenge(const ColumnLists &lists, const ColumnIndex &index, LedgerTable &table,
+ColumnGeometry layoutColumns(const ColumnLists &lists, const ColumnIndex &index, LedgerTable &table,
                            int fontWidth)
 {
     ColumnGeometry g;
@@ -213,7 +213,7 @@ ColumnGeometry columChenge(const ColumnLists &lists, const ColumnIndex &index, L
     return g;
 }
 
-void colwidthToCollist(ColumnLists &lists, const QList<int> &gridWidths)
+void storeColumnWidths(ColumnLists &lists, const QList<int> &gridWidths)
 {
     lists.colList.clear();
     for (int w : gridWidths)

@@ -101,12 +101,12 @@ struct ColumnGeometry
 };
 // ColumChenge, core part: the table gets the column count of the width list
 // and the titles in row 0.
-ColumnGeometry columChenge(const ColumnLists &lists, const ColumnIndex &index, LedgerTable &table,
+ColumnGeometry layoutColumns(const ColumnLists &lists, const ColumnIndex &index, LedgerTable &table,
                            int fontWidth);
 // A width entry: a fraction is rounded, unreadable text gives 0.
 int columnWidthFromText(const QString &text);
 
 // ColwidthToCollist: the width list becomes the grid's current widths.
-void colwidthToCollist(ColumnLists &lists, const QList<int> &gridWidths);
+void storeColumnWidths(ColumnLists &lists, const QList<int> &gridWidths);
 
 } // namespace cashbook

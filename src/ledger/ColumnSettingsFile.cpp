@@ -1,7 +1,7 @@
 #include "ledger/ColumnSettingsFile.h"
 
 #include "ledger/LedgerTable.h"
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 #include "util/CommaText.h"
 
 #include <QDateTime>

@@ -129,7 +129,7 @@ public:
     // `depositColumnCount` is the field count of the books
     // (depositFileColumnCount, or the current count with the keep-count flag).
     // `formats` gets the default number switches. The caller then applies
-    // the lists with columChenge.
+    // the lists with layoutColumns.
     DefaultBuildResult buildDefaultColumns(LedgerKind kind, ColumnLists &lists, const QStringList &depositKeys,
                                            int depositColumnCount, bool westernDates, LedgerTable *grid,
                                            ComSettings &settings, GridColumnFormats *formats,

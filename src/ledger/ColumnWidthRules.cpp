@@ -14,7 +14,7 @@ int GridMeasures::capacityForWidth(int width) const
     return int(qint64(qMax(0, width)) * 10000 / fontWidth);
 }
 
-void ApplyColumnLengths(GridColumnFormats &formats, QList<int> &widths, const GridMeasures &m)
+void applyColumnLengths(GridColumnFormats &formats, QList<int> &widths, const GridMeasures &m)
 {
     const int n = qMin(int(widths.size()), GridColumnFormats::kMaxColumns);
     for (int c = 1; c < n; ++c) {
@@ -26,7 +26,7 @@ void ApplyColumnLengths(GridColumnFormats &formats, QList<int> &widths, const Gr
     }
 }
 
-int ChengeWidthSize(GridColumnFormats &formats, QList<int> &widths, int uCol, const GridMeasures &m)
+int changeWidthSize(GridColumnFormats &formats, QList<int> &widths, int uCol, const GridMeasures &m)
 {
     if (uCol < 0 || uCol >= widths.size() || uCol >= GridColumnFormats::kMaxColumns || widths.at(uCol) <= 0
         || m.fontWidth <= 0)

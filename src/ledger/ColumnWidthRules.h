@@ -30,12 +30,12 @@ struct GridMeasures
 // Sets each column from 1 on to the width of its capacity; a column without a
 // capacity keeps its width, and a number column gets the capacity its width
 // holds. widths is indexed by column.
-void ApplyColumnLengths(GridColumnFormats &formats, QList<int> &widths, const GridMeasures &m);
+void applyColumnLengths(GridColumnFormats &formats, QList<int> &widths, const GridMeasures &m);
 
 // Snaps one column to whole characters; returns the characters it now holds
 // (0 for a column out of range or hidden). A column with a capacity gets that
 // capacity, so that applying the capacities again keeps the width.
-int ChengeWidthSize(GridColumnFormats &formats, QList<int> &widths, int uCol, const GridMeasures &m);
+int changeWidthSize(GridColumnFormats &formats, QList<int> &widths, int uCol, const GridMeasures &m);
 
 // A title centred with leading blanks in a column of the given width.
 QString mSetTitleWidht(int columnWidth, const QString &trg, const GridMeasures &m);

@@ -2,7 +2,7 @@
 
 namespace cashbook {
 
-QString CommaCut(const QString &trgstr)
+QString removeSeparators(const QString &trgstr)
 {
     QString out;
     out.reserve(trgstr.size());
@@ -42,7 +42,7 @@ QString formatAmountForColumn(const ColumnFormat &format, Amount value)
     return value.format(qMax(format.decimals, usedDecimals(value)), format.comma);
 }
 
-QString ShowNumGrid(const ColumnFormat &format, const QString &S, bool sComma, bool &Err)
+QString formatNumberCell(const ColumnFormat &format, const QString &S, bool sComma, bool &Err)
 {
     Err = false;
     if (S.trimmed().isEmpty())
@@ -61,12 +61,12 @@ QString ShowNumGrid(const ColumnFormat &format, const QString &S, bool sComma, b
     return value->format(qMax(format.decimals, usedDecimals(*value)), true);
 }
 
-QString ShowNumGrid(const GridColumnFormats &formats, int ACol, const QString &S, bool sComma, bool &Err)
+QString formatNumberCell(const GridColumnFormats &formats, int ACol, const QString &S, bool sComma, bool &Err)
 {
-    return ShowNumGrid(formats.column(ACol), S, sComma, Err);
+    return formatNumberCell(formats.column(ACol), S, sComma, Err);
 }
 
-NumberParts SplitNumber(const QString &text)
+NumberParts splitNumber(const QString &text)
 {
     NumberParts p;
     qsizetype i = 0;
@@ -87,7 +87,7 @@ NumberParts SplitNumber(const QString &text)
     return p;
 }
 
-QString GroupThousands(const QString &digits)
+QString groupDigits(const QString &digits)
 {
     QString out;
     const qsizetype n = digits.size();
@@ -100,9 +100,9 @@ QString GroupThousands(const QString &digits)
     return out;
 }
 
-QString NormalizeNumber(const QString &text)
+QString normalizeNumber(const QString &text)
 {
-    NumberParts p = SplitNumber(text);
+    NumberParts p = splitNumber(text);
     const bool hadDigits = !p.integerPart.isEmpty();
     qsizetype zeros = 0;
     while (zeros < p.integerPart.size() && p.integerPart.at(zeros) == QLatin1Char('0'))
@@ -119,23 +119,23 @@ QString NormalizeNumber(const QString &text)
     return out;
 }
 
-QString DisplayNumber(const QString &text, bool comma)
+QString displayNumber(const QString &text, bool comma)
 {
-    const NumberParts p = SplitNumber(text);
+    const NumberParts p = splitNumber(text);
     QString out;
     if (p.negative)
         out += QLatin1Char('-');
-    out += comma ? GroupThousands(p.integerPart) : p.integerPart;
+    out += comma ? groupDigits(p.integerPart) : p.integerPart;
     if (p.point)
         out += QLatin1Char('.') + p.decimals;
     return out;
 }
 
-QString CompleteDecimals(const QString &text, int decimals)
+QString completeDecimals(const QString &text, int decimals)
 {
     if (decimals <= 0)
         return text;
-    const NumberParts p = SplitNumber(text);
+    const NumberParts p = splitNumber(text);
     if (p.integerPart.isEmpty() && p.decimals.isEmpty())
         return text;
     QString out = text;
@@ -143,7 +143,7 @@ QString CompleteDecimals(const QString &text, int decimals)
         out += QLatin1Char('.');
     for (qsizetype n = p.decimals.size(); n < decimals; ++n)
         out += QLatin1Char('0');
-    return NormalizeNumber(out);
+    return normalizeNumber(out);
 }
 
 QChar halfWidthNumberChar(QChar c)

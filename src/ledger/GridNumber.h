@@ -8,7 +8,7 @@
 namespace cashbook {
 
 // Cell text of an amount: leading blanks and every "," removed.
-QString CommaCut(const QString &trgstr);
+QString removeSeparators(const QString &trgstr);
 
 // Display form of an amount for a cell of the given column.
 // - empty or blank text: empty; "-": "-";
@@ -19,8 +19,8 @@ QString CommaCut(const QString &trgstr);
 //   least the column's decimal places; more decimals are kept rather than
 //   rounded away, so a cell never loses part of its value. Unreadable text
 //   sets Err and gives an empty result.
-QString ShowNumGrid(const ColumnFormat &format, const QString &S, bool sComma, bool &Err);
-QString ShowNumGrid(const GridColumnFormats &formats, int ACol, const QString &S, bool sComma, bool &Err);
+QString formatNumberCell(const ColumnFormat &format, const QString &S, bool sComma, bool &Err);
+QString formatNumberCell(const GridColumnFormats &formats, int ACol, const QString &S, bool sComma, bool &Err);
 
 // Writes an amount for a cell: the column's decimals (more when the value has
 // them), separators when the column shows them, empty for zero unless shown.
@@ -36,19 +36,19 @@ struct NumberParts
     QString decimals;
 };
 
-NumberParts SplitNumber(const QString &text);
+NumberParts splitNumber(const QString &text);
 // "1234567" -> "1,234,567".
-QString GroupThousands(const QString &digits);
+QString groupDigits(const QString &digits);
 // Drops leading zeros of the integer part, keeps a single "0" before a point
 // or when only zeros were typed, keeps a leading "-".
-QString NormalizeNumber(const QString &text);
+QString normalizeNumber(const QString &text);
 // Sign, integer part (grouped when comma is set), then "." and the decimals
 // as typed.
-QString DisplayNumber(const QString &text, bool comma);
+QString displayNumber(const QString &text, bool comma);
 // The completion of Enter in a column with decimal places: pads the decimals
 // with zeros up to the column's places ("15." -> "15.00"). Texts without a
 // digit are left as they are.
-QString CompleteDecimals(const QString &text, int decimals);
+QString completeDecimals(const QString &text, int decimals);
 
 // Full-width digits, minus and point as typed with a Japanese input method.
 QChar halfWidthNumberChar(QChar c);

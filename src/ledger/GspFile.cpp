@@ -1,6 +1,7 @@
 #include "ledger/GspFile.h"
 
-#include "editing/DateEntry.h"
+#include "calendar/DateEntry.h"
+#include "ledger/DateColumn.h"
 #include "ledger/ColumnCatalogue.h"
 #include "ledger/ColumnKeys.h"
 #include "util/CommaText.h"
@@ -206,7 +207,7 @@ GspBook newLedger(const NewLedgerOptions &o)
     GspBook book;
     book.versionText = QString::number(programVersionNumber()) + QStringLiteral("kiv");
     book.title = o.title;
-    book.board = PageInitPropaty(o.sysDpi, o.saveYear);
+    book.board = defaultPageRecord(o.sysDpi, o.saveYear);
     book.board.noteCode = o.noteCode;
     book.board.setPageFlag(pageflag::EraDates, o.westernDates ? u'0' : u'1');
     resetFrames(book.frames);
@@ -351,7 +352,7 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
                 if (ctx.askHeisei && ctx.askHeisei(gspHeiseiQuestion(fileNameOf(path))))
                     eraBox = EraBox::Heisei;
             }
-            const std::optional<QString> made = makeSeirekiCode(date, dsgYear, modes, eraBox, ctx.era);
+            const std::optional<QString> made = buildYearCode(date, dsgYear, modes, eraBox, ctx.era);
             // A row whose year cannot be known cannot be placed in the
             // ledger: the read fails, the settings stay as they are.
             if (!made)
@@ -365,7 +366,7 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
         const qlonglong value = code.toLongLong(&isNumber);
         if (isNumber && value >= 1900)
             continue;
-        const std::optional<QString> made = makeSeirekiCode(date, dsgYear, modes, eraBox, ctx.era);
+        const std::optional<QString> made = buildYearCode(date, dsgYear, modes, eraBox, ctx.era);
         if (!made) {
             // The rows from here on stay as stored.
             result.messages.append({MsgKind::Warning, kYearCodeFailedMessage});
@@ -390,7 +391,7 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
         const std::optional<QStringList> lines = blockLines(block);
         if (!lines)
             return fail(damaged);
-        if (ReadWakuPropaty(book.frames[k], *lines, frameCtx).damaged)
+        if (readFrameRecord(book.frames[k], *lines, frameCtx).damaged)
             return fail(damaged);
         if (book.frames[k].wakuKind == wakukind::MainTable)
             book.frames.mainFrame = k;
@@ -401,7 +402,7 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
     // Fonts of the main table frame.
     if (ctx.fonts) {
         const FrameFontDefaults &f = ctx.font;
-        RWAKU *main = book.frames.mainFrame >= 0 ? &book.frames[book.frames.mainFrame] : nullptr;
+        FrameRecord *main = book.frames.mainFrame >= 0 ? &book.frames[book.frames.mainFrame] : nullptr;
         if (main && !main->FontName.isEmpty()) {
             if (main->FontSize100 == 0)
                 main->FontSize100 = f.FoSize;
@@ -526,7 +527,7 @@ std::optional<QByteArray> gspBytes(GspBook &book, const GspWriteContext &ctx, QL
 
     QByteArray out = *pageBlock + *rowBlock;
     for (int k = 0; k < book.frames.count; ++k) {
-        const std::optional<QByteArray> frameBlock = encodeBlock(SaveWakuPropaty(book.frames[k], ctx.version));
+        const std::optional<QByteArray> frameBlock = encodeBlock(frameRecordLines(book.frames[k], ctx.version));
         if (!frameBlock) {
             messages.append({MsgKind::Error, kGspSaveFramesMessage});
             return std::nullopt;

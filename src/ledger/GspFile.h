@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/Era.h"
+#include "calendar/Era.h"
 #include "layout/FrameRecords.h"
 #include "ledger/ColumnLists.h"
 #include "ledger/GridColumnFormats.h"
@@ -53,10 +53,10 @@ struct GspBook
     // The column lists as stored: key, width, print switch, colour and
     // second colour of each grid column. Titles live in row 0 of the table.
     QStringList keys, widths, printSwitches, colors, colors2;
-    RBOARD board;
+    PageRecord board;
     GridColumnFormats formats;
     LedgerTable table; // row 0 titles, column 0 row numbers
-    RGAZOU frames;     // GazP with the frame count and the main table frame
+    FrameTable frames;     // GazP with the frame count and the main table frame
 
     // The column lists in the form of the column files, titles from row 0.
     ColumnLists columnLists() const;
@@ -78,7 +78,7 @@ struct GspBook
     }
 };
 
-// A new ledger: PageInitPropaty, no frames (the layout designer builds the
+// A new ledger: defaultPageRecord, no frames (the layout designer builds the
 // standard frames), the default cash columns with their number switches and
 // just the title row. Add rows with appendRow.
 struct NewLedgerOptions

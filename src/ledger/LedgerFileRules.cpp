@@ -91,7 +91,7 @@ QString kindOf(const LedgerTable &table, const ColumnMap &columns, int row)
 // check because its amount is malformed.
 bool holdsAmount(const QString &cell)
 {
-    const QString text = CommaCut(cell).trimmed();
+    const QString text = removeSeparators(cell).trimmed();
     if (text.isEmpty())
         return false;
     const std::optional<Amount> value = Amount::parse(text);
@@ -456,7 +456,7 @@ Amount lastRowBalance(const LedgerTable &table, const ColumnMap &columns)
 {
     if (table.rowCount() < 2)
         return Amount();
-    return Amount::fromCellText(CommaCut(table.cell(columns.wzk(), table.rowCount() - 1)));
+    return Amount::fromCellText(removeSeparators(table.cell(columns.wzk(), table.rowCount() - 1)));
 }
 
 void fillNewLedgerRows(LedgerTable &table, const ColumnMap &columns, const NewLedgerRowsInput &input)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/Era.h"
+#include "calendar/Era.h"
 #include "ledger/ColumnCatalogue.h" // LedgerKind
 #include "ledger/GridColumnFormats.h"
 #include "util/Amount.h"

@@ -15,14 +15,14 @@ QString paperKindName(int paperKind)
     return QString::fromUtf16(names[paperKind]);
 }
 
-QChar RBOARD::pageFlag(int position) const
+QChar PageRecord::pageFlag(int position) const
 {
     if (position < 1 || position > pageList.size())
         return QLatin1Char('0');
     return pageList.at(position - 1);
 }
 
-void RBOARD::setPageFlag(int position, QChar value)
+void PageRecord::setPageFlag(int position, QChar value)
 {
     if (position < 1)
         return;
@@ -36,7 +36,7 @@ QString paneScaleText(Amount scale)
     return scale.toPlainString();
 }
 
-QList<BoardField> boardFields(const RBOARD &b)
+QList<BoardField> boardFields(const PageRecord &b)
 {
     auto n = [](qint64 v) { return QString::number(v); };
     QList<BoardField> f = {
@@ -86,7 +86,7 @@ QList<BoardField> boardFields(const RBOARD &b)
 BoardReadResult readBoardLines(const QStringList &lines, const BoardReadContext &ctx)
 {
     BoardReadResult r;
-    RBOARD &b = r.board;
+    PageRecord &b = r.board;
     auto at = [&](int i) { return i < lines.size() ? lines.at(i) : QString(); };
     auto num = [&](int i, int fallback) { return intOr(at(i), fallback); };
 
@@ -148,9 +148,9 @@ BoardReadResult readBoardLines(const QStringList &lines, const BoardReadContext 
     return r;
 }
 
-RBOARD PageInitPropaty(int sysDpi, const QString &saveYear)
+PageRecord defaultPageRecord(int sysDpi, const QString &saveYear)
 {
-    RBOARD b;
+    PageRecord b;
     b.pxpInch = sysDpi;
     b.saveFyear = saveYear;
     return b;

@@ -62,7 +62,7 @@ inline constexpr int MirrorMargins = 34;
 
 // The page record of a cash book: printer, paper, layout grid, print options
 // and the page flags. Member defaults are the values of a new ledger.
-struct RBOARD
+struct PageRecord
 {
     QString usePrinter;
     QString usePaper = QStringLiteral("A4");
@@ -104,7 +104,7 @@ struct RBOARD
     QChar pageFlag(int position) const;
     void setPageFlag(int position, QChar value);
 
-    bool operator==(const RBOARD &) const = default;
+    bool operator==(const PageRecord &) const = default;
 
 private:
     static std::array<int, kSelLineColorCount> filledColours()
@@ -122,7 +122,7 @@ struct BoardField
     QString name;
     QString value;
 };
-QList<BoardField> boardFields(const RBOARD &board);
+QList<BoardField> boardFields(const PageRecord &board);
 inline constexpr int kBoardLineCount = 54;
 
 // PaneScale and noteCode as written: the shortest decimal text.
@@ -137,7 +137,7 @@ struct BoardReadContext
 
 struct BoardReadResult
 {
-    RBOARD board;
+    PageRecord board;
     bool paperKindInvalid = false; // the user must be told; 0 was taken
 };
 
@@ -148,8 +148,8 @@ inline const QString kPaperKindInvalidMessage =
 // checks that there are enough lines.
 BoardReadResult readBoardLines(const QStringList &lines, const BoardReadContext &ctx);
 
-// PageInitPropaty: the record of a new ledger (the frame count is reset by
+// defaultPageRecord: the record of a new ledger (the frame count is reset by
 // the caller's frame table).
-RBOARD PageInitPropaty(int sysDpi, const QString &saveYear);
+PageRecord defaultPageRecord(int sysDpi, const QString &saveYear);
 
 } // namespace cashbook

@@ -1,8 +1,8 @@
 #include "ledger/SampleLedgers.h"
 
-#include "editing/BalanceCalculation.h"
+#include "ledger/BalanceCalculation.h"
 #include "ledger/ColumnCatalogue.h"
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 
 #include <QDir>
 
@@ -140,9 +140,9 @@ SampleLedger makeSample(const QString &fileName, const QString &title, const QSt
         book.table.setCell(0, r, QString::number(r));
     // Balances, period totals and the grand total row as the program computes them.
     const ColumnMap columns(book.columnLists().codeList);
-    NoteKeisanState state;
-    NoteKeisan(book.table, columns, BalanceFormats::forPageList(pageList), pageList,
-               QString::fromLatin1(kDefaultComList), NoteKeisanOptions{}, state);
+    CalculationState state;
+    recalculate(book.table, columns, BalanceFormats::forPageList(pageList), pageList,
+               QString::fromLatin1(kDefaultComList), CalculationOptions{}, state);
     return {fileName, book};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 
 #include <QChar>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "startup/StartupSequence.h"
 
-#include "startup/DpiScale.h"
+#include "settings/DpiScale.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,7 +78,7 @@ StartupState runWindowCreation(const StartupInput &input, ComSettings &settings,
 
     bool ok = false;
     const int firstYear = QString::number(settings.jpToday).left(4).toInt(&ok);
-    st.newSeireki = (ok ? firstYear : 2019) - 1;
+    st.newEraStartYear = (ok ? firstYear : 2019) - 1;
     const int todayCode = input.today.year() * 10000 + input.today.month() * 100 + input.today.day();
     if (settings.jpNengou == QStringLiteral("平成") && todayCode >= settings.jpToday)
         sink(QStringLiteral("新元号が始まりました。「設定．．．詳細設定」で和暦元号を書き換えて下さい。"), MsgKind::Information);

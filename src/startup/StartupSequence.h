@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 #include "startup/DataRoot.h"
 #include "util/MessageLayout.h"
 
@@ -38,7 +38,7 @@ struct StartupState
     QString workingRoot;
     qint64 dpiScale = 10000;
     int previousVersion = 0;
-    int newSeireki = 2018;
+    int newEraStartYear = 2018;
     SettingsContext settingsContext() const;
 };
 

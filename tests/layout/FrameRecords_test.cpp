@@ -17,10 +17,10 @@ FrameFontDefaults font()
     return f;
 }
 
-RWAKU textFrame(const QString &text, int lineMax)
+FrameRecord textFrame(const QString &text, int lineMax)
 {
-    RWAKU r;
-    InitWakuPropaty(r, font());
+    FrameRecord r;
+    initFrameRecord(r, font());
     r.MojiStr = text;
     r.MLineMax = lineMax;
     return r;
@@ -28,17 +28,17 @@ RWAKU textFrame(const QString &text, int lineMax)
 
 // The text lines of a written block: between the fixed lines (and the line
 // widths) and the points.
-QStringList textPart(const QStringList &block, const RWAKU &r)
+QStringList textPart(const QStringList &block, const FrameRecord &r)
 {
     const int start = kFrameFixedLines + r.MLineMax2;
     const int end = int(block.size()) - 6 * r.wkPointMax;
     return block.mid(start, end - start);
 }
 
-RWAKU readBack(const QStringList &block, FrameReadContext ctx = {font(), QString()})
+FrameRecord readBack(const QStringList &block, FrameReadContext ctx = {font(), QString()})
 {
-    RWAKU r;
-    const FrameReadResult res = ReadWakuPropaty(r, block, ctx);
+    FrameRecord r;
+    const FrameReadResult res = readFrameRecord(r, block, ctx);
     EXPECT_FALSE(res.damaged);
     return r;
 }
@@ -59,29 +59,29 @@ TEST(FrameRecords, TextIsWrittenAndReadAsTheFileRules)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RWAKU r = textFrame(c.text, c.lineMax);
-        const QStringList block = SaveWakuPropaty(r, 303);
+        FrameRecord r = textFrame(c.text, c.lineMax);
+        const QStringList block = frameRecordLines(r, 303);
         EXPECT_EQ(textPart(block, r), c.written);
-        const RWAKU back = readBack(block);
+        const FrameRecord back = readBack(block);
         EXPECT_EQ(back.MojiStr, c.readText);
         EXPECT_EQ(back.StrRec, c.strRec);
         // And the block is a fixed point from then on.
-        RWAKU again = back;
-        EXPECT_EQ(SaveWakuPropaty(again, 303), block);
+        FrameRecord again = back;
+        EXPECT_EQ(frameRecordLines(again, 303), block);
     }
 }
 
 TEST(FrameRecords, EmptyTextWithNoLineCountStillTakesOneLine)
 {
-    RWAKU r = textFrame(QString(), 0);
+    FrameRecord r = textFrame(QString(), 0);
     r.wakuPoint[0] = {7, 9};
-    const RWAKU back = readBack(SaveWakuPropaty(r, 303));
-    EXPECT_EQ(back.wakuPoint[0], (WakuPoint{7, 9}));
+    const FrameRecord back = readBack(frameRecordLines(r, 303));
+    EXPECT_EQ(back.wakuPoint[0], (FramePoint{7, 9}));
 }
 
 TEST(FrameRecords, AllFieldsSurviveARoundTrip)
 {
-    RWAKU r = textFrame(QStringLiteral("見出し"), 1);
+    FrameRecord r = textFrame(QStringLiteral("見出し"), 1);
     r.BmpKind = bmpkind::VHLine;
     r.ImgParColor = 0xFFFFFFFFu;
     r.ImagePath = QStringLiteral("C:\\pics\\logo.png");
@@ -96,8 +96,8 @@ TEST(FrameRecords, AllFieldsSurviveARoundTrip)
     r.wakuPPcX[1] = 1.0 / 3.0;
     r.dpiChengeY[1] = 1e-9;
     r.wakuKind = wakukind::PageNumber;
-    QStringList block = SaveWakuPropaty(r, 303);
-    RWAKU back = readBack(block);
+    QStringList block = frameRecordLines(r, 303);
+    FrameRecord back = readBack(block);
     back.StrRec.clear();
     EXPECT_EQ(back, r);
     EXPECT_EQ(back.freeFlag(4), u'1');
@@ -105,9 +105,9 @@ TEST(FrameRecords, AllFieldsSurviveARoundTrip)
 
 TEST(FrameRecords, OldBlocksHaveNoPageFractions)
 {
-    RWAKU r = textFrame(QStringLiteral("A"), 1);
+    FrameRecord r = textFrame(QStringLiteral("A"), 1);
     r.dpiChengeX.fill(0.5);
-    const QStringList block = SaveWakuPropaty(r, 303);
+    const QStringList block = frameRecordLines(r, 303);
     QStringList old = block;
     old[0] = QStringLiteral("297");
     EXPECT_EQ(readBack(old).dpiChengeX[0], 0.0);
@@ -116,8 +116,8 @@ TEST(FrameRecords, OldBlocksHaveNoPageFractions)
 
 TEST(FrameRecords, BlockEndingEarlyIsDamaged)
 {
-    RWAKU r = textFrame(QStringLiteral("A"), 1);
-    const QStringList block = SaveWakuPropaty(r, 303);
+    FrameRecord r = textFrame(QStringLiteral("A"), 1);
+    const QStringList block = frameRecordLines(r, 303);
     struct Case { const char *name; int keep; int groups; };
     const Case cases[] = {
         {"before the page fractions", int(block.size()) - 10, 5},
@@ -127,9 +127,9 @@ TEST(FrameRecords, BlockEndingEarlyIsDamaged)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RWAKU target;
+        FrameRecord target;
         target.FontName = QStringLiteral("untouched");
-        const FrameReadResult res = ReadWakuPropaty(target, block.mid(0, c.keep), {font(), QString()});
+        const FrameReadResult res = readFrameRecord(target, block.mid(0, c.keep), {font(), QString()});
         EXPECT_TRUE(res.damaged);
         EXPECT_EQ(res.pointGroupsRead, c.groups);
         EXPECT_EQ(target.FontName, QStringLiteral("untouched"));
@@ -140,14 +140,14 @@ TEST(FrameRecords, BlockEndingEarlyIsDamaged)
 
 TEST(FrameRecords, UnreadableNumbersTakeTheReadDefaults)
 {
-    RWAKU r = textFrame(QStringLiteral("A"), 1);
-    QStringList block = SaveWakuPropaty(r, 303);
+    FrameRecord r = textFrame(QStringLiteral("A"), 1);
+    QStringList block = frameRecordLines(r, 303);
     for (int line : {2, 7, 23, 28, 36, 41, 44, 49, 15})
         block[line] = QStringLiteral("x");
     block[5] = QStringLiteral("300"); // not a byte
     FrameFontDefaults f = font();
     f.FoSize = 14;
-    const RWAKU back = readBack(block, {f, QString()});
+    const FrameRecord back = readBack(block, {f, QString()});
     EXPECT_EQ(back.BmpKind, 50);
     EXPECT_EQ(back.Height100, 980);
     EXPECT_EQ(back.BackColor, 0xFFFFFF);
@@ -162,9 +162,9 @@ TEST(FrameRecords, UnreadableNumbersTakeTheReadDefaults)
 
 TEST(FrameRecords, SamplePicturesFollowTheDataFolder)
 {
-    RWAKU r = textFrame(QString(), 0);
+    FrameRecord r = textFrame(QString(), 0);
     r.ImagePath = QStringLiteral("C:\\Users\\x\\Cash7Kiv\\ImageBox\\dalvoSample1.jpg");
-    const QStringList block = SaveWakuPropaty(r, 303);
+    const QStringList block = frameRecordLines(r, 303);
     const QString sep = QDir::separator();
     EXPECT_EQ(readBack(block, {font(), QStringLiteral("/data")}).ImagePath,
               QStringLiteral("/data") + sep + QStringLiteral("ImageBox") + sep + QStringLiteral("dalvoSample1.jpg"));
@@ -173,14 +173,14 @@ TEST(FrameRecords, SamplePicturesFollowTheDataFolder)
 
 TEST(FrameRecords, InitKeepsTheDesignerFields)
 {
-    RWAKU r;
+    FrameRecord r;
     r.GroupeMark = 4;
     r.SelectChk = 1;
     r.mFontWidth100 = 8;
     r.fontSpace = 3;
     r.BmpKind = bmpkind::Picture;
     r.MojiStr = QStringLiteral("x");
-    InitWakuPropaty(r, font());
+    initFrameRecord(r, font());
     EXPECT_EQ(r.GroupeMark, 4);
     EXPECT_EQ(r.SelectChk, 1);
     EXPECT_EQ(r.mFontWidth100, 8);
@@ -196,7 +196,7 @@ TEST(FrameRecords, InitKeepsTheDesignerFields)
 
 TEST(FrameRecords, FrameLimit)
 {
-    RGAZOU table;
+    FrameTable table;
     table.count = kMaxFrameCount; // 255 frames
     EXPECT_FALSE(table.createFrame(bmpkind::Text, wakukind::User, font()).has_value());
     EXPECT_EQ(frameLimitMessage(), QStringLiteral("枠の最大数 254を越えます。これ以上は作れません。"));
@@ -209,38 +209,38 @@ TEST(FrameRecords, FrameLimit)
 
 TEST(FrameRecords, Geometry)
 {
-    RWAKU r;
+    FrameRecord r;
     r.BmpKind = bmpkind::Rectangle;
     r.SenWidth = 3; // c = 2
     r.wkPointMax = 2;
     r.wakuPoint[0] = {10, 20};
     r.wakuPoint[1] = {110, 70};
-    EXPECT_EQ(PointToImage(r), (FrameBounds{8, 18, 105, 55}));
+    EXPECT_EQ(pointToImage(r), (FrameBounds{8, 18, 105, 55}));
     r.BmpKind = bmpkind::VHLine;
     r.wakuPoint[1] = {110, 20};
     r.Level = lineLevel(r);
     EXPECT_EQ(r.Level, 1);
-    EXPECT_EQ(PointToImage(r), (FrameBounds{8, 18, 105, 8})); // 5 + c + 1 across the line
+    EXPECT_EQ(pointToImage(r), (FrameBounds{8, 18, 105, 8})); // 5 + c + 1 across the line
     r.wakuPoint[1] = {10, 90};
     EXPECT_EQ(lineLevel(r), 2);
 
     // Points and their fractions, half away from zero.
-    RWAKU p;
+    FrameRecord p;
     p.wkPointMax = 1;
     p.wakuPPcX[0] = 0.25;
     p.wakuPPcY[0] = 0.5;
-    ImageToPoint(p, {10, 20, 10, 5});
-    EXPECT_EQ(p.wakuPoint[0], (WakuPoint{13, 23}));
+    imageToPoint(p, {10, 20, 10, 5});
+    EXPECT_EQ(p.wakuPoint[0], (FramePoint{13, 23}));
     p.wakuPoint[0] = {15, 25};
-    PointToRatio(p, {10, 20, 10, 0}); // no height: y fraction kept
+    pointToRatio(p, {10, 20, 10, 0}); // no height: y fraction kept
     EXPECT_EQ(p.wakuPPcX[0], 0.5);
     EXPECT_EQ(p.wakuPPcY[0], 0.5);
 }
 
 TEST(FrameRecords, GridPositionAndZoom)
 {
-    RWAKU r;
-    GetZoomPase(r, {35, 47, 30, 20}, 10, 10, 5, 5);
+    FrameRecord r;
+    placeOnDesignGrid(r, {35, 47, 30, 20}, 10, 10, 5, 5);
     EXPECT_EQ(r.GridSXct, 3);
     EXPECT_EQ(r.GridSYct, 4);
     EXPECT_EQ(r.GridEXct, 6);
@@ -248,14 +248,14 @@ TEST(FrameRecords, GridPositionAndZoom)
     EXPECT_EQ(r.GridSYpace, Amount::fromRaw(2000));
     EXPECT_EQ(boundsFromGrid(r, 10, 10, 5, 5), (FrameBounds{35, 47, 30, 20}));
     EXPECT_EQ(boundsFromGrid(r, 20, 20, 5, 5), (FrameBounds{65, 89, 60, 40}));
-    RWAKU untouched;
-    GetZoomPase(untouched, {35, 47, 30, 20}, 0, 10, 5, 5);
+    FrameRecord untouched;
+    placeOnDesignGrid(untouched, {35, 47, 30, 20}, 0, 10, 5, 5);
     EXPECT_EQ(untouched.GridSXct, 0);
 }
 
 TEST(FrameRecords, UserFramesKeepTheirPlaceOnThePage)
 {
-    RWAKU r;
+    FrameRecord r;
     r.wkPointMax = 3;
     r.wakuPoint[0] = {100, 200};
     r.wakuPoint[1] = {300, 200};

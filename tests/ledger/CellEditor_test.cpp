@@ -31,7 +31,7 @@ Played play(CellEditor &e, const QString &keys)
         CellEditor::Result res = CellEditor::Result::Unchanged;
         switch (k.unicode()) {
         case kEnter: res = e.complete(); break;
-        case kBack: res = e.DeleteLeftChar(); break;
+        case kBack: res = e.deleteLeftChar(); break;
         case kDel: res = e.deleteRightChar(); break;
         case kLeft: res = e.moveLeft(false); break;
         case kRight: res = e.moveRight(false); break;
@@ -44,7 +44,7 @@ Played play(CellEditor &e, const QString &keys)
             ++r.refused;
     }
     r.cell = e.cellText();
-    r.show = e.ShowText();
+    r.show = e.shownText();
     r.modified = e.Modified();
     return r;
 }

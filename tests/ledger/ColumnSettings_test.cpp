@@ -1,6 +1,6 @@
 #include "ledger/ColumnSettingsFile.h"
 #include "ledger/LedgerTable.h"
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 #include "util/FileIo.h"
 
 #include <QDateTime>
@@ -197,7 +197,7 @@ TEST(ColumChenge, AppliesListsToTheTable)
     l.colList[4] = QStringLiteral("112.5");
     LedgerTable t(3, 300);
     const ColumnIndex idx = ColumnIndex::fromKeys(l.codeList);
-    const ColumnGeometry g = columChenge(l, idx, t, 8);
+    const ColumnGeometry g = layoutColumns(l, idx, t, 8);
     EXPECT_EQ(t.columnCount(), 10);
     EXPECT_EQ(t.row(0), l.itemList);
     EXPECT_EQ(g.rowNumberSample, QStringLiteral("5299"));
@@ -208,7 +208,7 @@ TEST(ColumChenge, AppliesListsToTheTable)
 
     // Unknown font width: capacities stay; no mark column: the totals bar is left alone.
     l.codeList[8] = QStringLiteral("wte");
-    const ColumnGeometry g2 = columChenge(l, ColumnIndex::fromKeys(l.codeList), t, 0);
+    const ColumnGeometry g2 = layoutColumns(l, ColumnIndex::fromKeys(l.codeList), t, 0);
     EXPECT_TRUE(g2.capacities.isEmpty());
     EXPECT_FALSE(g2.totalsFollow);
 }
@@ -216,7 +216,7 @@ TEST(ColumChenge, AppliesListsToTheTable)
 TEST(ColumChenge, WidthListRefilledFromTheGrid)
 {
     ColumnLists l = defaultCashColumns(k96, true);
-    colwidthToCollist(l, {30, 100, 0});
+    storeColumnWidths(l, {30, 100, 0});
     EXPECT_EQ(l.colList, split("30,100,0"));
 }
 

@@ -69,7 +69,7 @@ TEST(ColumnWidthRules, CapacitiesAndSnapping)
     f.setColLenList(QStringLiteral("10,0,0"));
     f.setColNumList(QStringLiteral("0,0,3"));
     QList<int> widths{40, 50, 60, 71};
-    ApplyColumnLengths(f, widths, m);
+    applyColumnLengths(f, widths, m);
     EXPECT_EQ(widths[1], 11 * 7 + 2 + 7);
     EXPECT_EQ(widths[2], 60);       // text column without capacity keeps width
     EXPECT_EQ(f.capacity(2), 0);
@@ -77,14 +77,14 @@ TEST(ColumnWidthRules, CapacitiesAndSnapping)
 
     // Snapping then re-applying keeps the width.
     widths[1] = 100;
-    const int n = ChengeWidthSize(f, widths, 1, m);
+    const int n = changeWidthSize(f, widths, 1, m);
     EXPECT_EQ(n, (100 - 7) / 7 - 1);
     const int snapped = widths[1];
-    ApplyColumnLengths(f, widths, m);
+    applyColumnLengths(f, widths, m);
     EXPECT_EQ(widths[1], snapped);
-    EXPECT_EQ(ChengeWidthSize(f, widths, 9, m), 0);
+    EXPECT_EQ(changeWidthSize(f, widths, 9, m), 0);
     widths[2] = 0;
-    EXPECT_EQ(ChengeWidthSize(f, widths, 2, m), 0);
+    EXPECT_EQ(changeWidthSize(f, widths, 2, m), 0);
 }
 
 TEST(ColumnWidthRules, TitleCentredWithBlanks)

@@ -19,12 +19,12 @@ ColumnFormat amountColumn(int decimals = 0, bool showZero = false)
 
 QString show(const ColumnFormat &f, const char *s, bool comma, bool &err)
 {
-    return ShowNumGrid(f, QString::fromUtf8(s), comma, err);
+    return formatNumberCell(f, QString::fromUtf8(s), comma, err);
 }
 
 } // namespace
 
-TEST(ShowNumGrid, FormatsTable)
+TEST(formatNumberCell, FormatsTable)
 {
     struct Case
     {
@@ -72,24 +72,24 @@ TEST(ShowNumGrid, FormatsTable)
     }
 }
 
-TEST(ShowNumGrid, UsesTheColumnsSettingsByIndex)
+TEST(formatNumberCell, UsesTheColumnsSettingsByIndex)
 {
     GridColumnFormats formats;
     formats.setColNumList(QStringLiteral("0,2,3"));
     formats.setColDotList(QStringLiteral("0,0,2"));
     formats.setColShowZero(QStringLiteral("0,0,1"));
     bool err = true;
-    EXPECT_EQ(ShowNumGrid(formats, 3, QStringLiteral("7"), true, err), QStringLiteral("7.00"));
+    EXPECT_EQ(formatNumberCell(formats, 3, QStringLiteral("7"), true, err), QStringLiteral("7.00"));
     EXPECT_FALSE(err);
-    EXPECT_EQ(ShowNumGrid(formats, 2, QStringLiteral("0"), true, err), QString());
-    EXPECT_EQ(ShowNumGrid(formats, 3, QStringLiteral("0"), true, err), QStringLiteral("0.00"));
+    EXPECT_EQ(formatNumberCell(formats, 2, QStringLiteral("0"), true, err), QString());
+    EXPECT_EQ(formatNumberCell(formats, 3, QStringLiteral("0"), true, err), QStringLiteral("0.00"));
 }
 
-TEST(CommaCut, RemovesLeadingBlanksAndSeparators)
+TEST(removeSeparators, RemovesLeadingBlanksAndSeparators)
 {
-    EXPECT_EQ(CommaCut(QStringLiteral("  1,234,567")), QStringLiteral("1234567"));
-    EXPECT_EQ(CommaCut(QStringLiteral("-9,876,543,210,123.45")), QStringLiteral("-9876543210123.45"));
-    EXPECT_EQ(CommaCut(QString()), QString());
+    EXPECT_EQ(removeSeparators(QStringLiteral("  1,234,567")), QStringLiteral("1234567"));
+    EXPECT_EQ(removeSeparators(QStringLiteral("-9,876,543,210,123.45")), QStringLiteral("-9876543210123.45"));
+    EXPECT_EQ(removeSeparators(QString()), QString());
 }
 
 TEST(NumberText, NormalizeDisplayAndComplete)
@@ -107,11 +107,11 @@ TEST(NumberText, NormalizeDisplayAndComplete)
         {"9876543210123", "9876543210123", "9,876,543,210,123"},
     };
     for (const Case &c : cases) {
-        const QString n = NormalizeNumber(QString::fromUtf8(c.in));
+        const QString n = normalizeNumber(QString::fromUtf8(c.in));
         EXPECT_EQ(n, QString::fromUtf8(c.normalized)) << c.in;
-        EXPECT_EQ(DisplayNumber(n, true), QString::fromUtf8(c.display)) << c.in;
+        EXPECT_EQ(displayNumber(n, true), QString::fromUtf8(c.display)) << c.in;
     }
-    EXPECT_EQ(DisplayNumber(QStringLiteral("1234567"), false), QStringLiteral("1234567"));
+    EXPECT_EQ(displayNumber(QStringLiteral("1234567"), false), QStringLiteral("1234567"));
 
     struct Done { const char *in; int d; const char *out; };
     const Done done[] = {
@@ -120,7 +120,7 @@ TEST(NumberText, NormalizeDisplayAndComplete)
         {"-3", 2, "-3.00"},
     };
     for (const Done &c : done)
-        EXPECT_EQ(CompleteDecimals(QString::fromUtf8(c.in), c.d), QString::fromUtf8(c.out)) << c.in << " d=" << c.d;
+        EXPECT_EQ(completeDecimals(QString::fromUtf8(c.in), c.d), QString::fromUtf8(c.out)) << c.in << " d=" << c.d;
 }
 
 TEST(NumberText, AnsiByteLength)

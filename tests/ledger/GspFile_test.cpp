@@ -1,8 +1,8 @@
 #include "ledger/GspFile.h"
 
-#include "editing/DateEntry.h"
+#include "calendar/DateEntry.h"
 #include "ledger/ColumnKeys.h"
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 #include "support/GspBlocks.h"
 #include "util/FileIo.h"
 
@@ -124,7 +124,7 @@ TEST(GspFile, WrittenFileReadsBackAndWritesTheSameBytes)
     EXPECT_EQ(book.frames.count, 3);
     EXPECT_EQ(book.frames.mainFrame, 0);
     for (int k = 0; k < 3; ++k) {
-        RWAKU want = expected.frames[k];
+        FrameRecord want = expected.frames[k];
         want.StrRec = book.frames[k].StrRec; // built by the reader only
         want.MojiStr = book.frames[k].MojiStr;
         EXPECT_EQ(book.frames[k], want) << "frame " << k;

@@ -6,7 +6,7 @@ using namespace cashbook;
 
 TEST(PageProperties, NewLedgerRecord)
 {
-    const RBOARD b = PageInitPropaty(120, QStringLiteral("2024"));
+    const PageRecord b = defaultPageRecord(120, QStringLiteral("2024"));
     EXPECT_EQ(b.usePaper, QStringLiteral("A4"));
     EXPECT_EQ(b.PapSize, 9);
     EXPECT_EQ(b.prtIndex, -1);
@@ -24,7 +24,7 @@ TEST(PageProperties, NewLedgerRecord)
 
 TEST(PageProperties, FieldsReadBackAsWritten)
 {
-    RBOARD b = PageInitPropaty(96, QStringLiteral("06"));
+    PageRecord b = defaultPageRecord(96, QStringLiteral("06"));
     b.usePrinter = QStringLiteral("プリンタ 1");
     b.PaneScale = Amount::fromUnits(75);
     b.noteCode = 45292.123456789;
@@ -42,7 +42,7 @@ TEST(PageProperties, FieldsReadBackAsWritten)
 
 TEST(PageProperties, PageFlagsPadWhenSetPastTheEnd)
 {
-    RBOARD b;
+    PageRecord b;
     b.pageList = QStringLiteral("1");
     b.setPageFlag(4, u'2');
     EXPECT_EQ(b.pageList, QStringLiteral("1002"));

@@ -1,4 +1,4 @@
-#include "editing/BalanceCalculation.h"
+#include "ledger/BalanceCalculation.h"
 #include "ledger/GspFile.h"
 #include "ledger/SampleLedgers.h"
 #include "support/CliRunner.h"
@@ -33,10 +33,10 @@ TEST(SampleLedgers, RoundTripByteForByteAndBalanced)
         EXPECT_EQ(*bytes, *readWholeFile(path));
 
         LedgerTable table = read.book->table;
-        NoteKeisanState state;
-        const NoteKeisanResult r = NoteKeisan(table, ColumnMap(read.book->keys), BalanceFormats::forPageList(read.book->board.pageList),
+        CalculationState state;
+        const CalculationResult r = recalculate(table, ColumnMap(read.book->keys), BalanceFormats::forPageList(read.book->board.pageList),
                                               read.book->board.pageList, QString::fromLatin1("010010000C0000000000201000000"),
-                                              NoteKeisanOptions{}, state);
+                                              CalculationOptions{}, state);
         EXPECT_FALSE(r.failed);
         EXPECT_EQ(table, read.book->table);
         EXPECT_GT(table.rowCount(), 8);

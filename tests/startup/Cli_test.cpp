@@ -1,4 +1,4 @@
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 #include "support/CliRunner.h"
 #include "util/FileIo.h"
 

@@ -1,5 +1,5 @@
 #include "startup/DataRoot.h"
-#include "startup/DpiScale.h"
+#include "settings/DpiScale.h"
 #include "startup/FirstRun.h"
 #include "startup/StartupSequence.h"
 #include "util/FileIo.h"

@@ -1,14 +1,15 @@
 // The main window's ledger file commands: open, save, new, the save question,
 // deleting a ledger file and closing.
-#include "editing/DateEntry.h"
-#include "editing/Era.h"
+#include "calendar/DateEntry.h"
+#include "ledger/DateColumn.h"
+#include "calendar/Era.h"
 #include "ledger/ColumnSettingsFile.h"
 #include "ledger/LedgerFileRules.h"
 #include "ledger/gui/LedgerTableModel.h"
-#include "ledger/gui/TExtGrid.h"
+#include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/TotalsBar.h"
-#include "startup/gui/MainCommands.h"
-#include "startup/gui/MainWindow.h"
+#include "window/gui/MainCommands.h"
+#include "window/gui/MainWindow.h"
 #include "util/gui/FileDialogs.h"
 #include "util/gui/MessageBox.h"
 
@@ -127,11 +128,11 @@ void MainWindow::applyBook(GspBook book)
     setTitleBox(m_book.title);
 
     // Input mode and whole-cell selection follow page flags 3 and 4.
-    m_grid->setColumnMode(pageList().size() >= 3 && pageList().at(2) == u'0' ? TColumnMode::stExtGrid
-                                                                            : TColumnMode::stStringGrid);
+    m_grid->setColumnMode(pageList().size() >= 3 && pageList().at(2) == u'0' ? GridInputMode::OwnMode
+                                                                            : GridInputMode::StandardMode);
     m_grid->setCellAllSelect(!(pageList().size() >= 4 && pageList().at(3) == u'0'));
     // The own input mode shows whether typing inserts or overwrites.
-    m_insertText->setVisible(m_grid->ColumnMode() == TColumnMode::stExtGrid);
+    m_insertText->setVisible(m_grid->inputMode() == GridInputMode::OwnMode);
     m_insertText->setText(m_grid->insertMode() ? QStringLiteral("挿入") : QStringLiteral("上書"));
     // The view ticks follow page flags 17 and 18 ('0': the column is shown).
     const QSignalBlocker markBlock(m_commands->action(QStringLiteral("markShow")));
@@ -144,7 +145,7 @@ void MainWindow::applyCashColumns()
 {
     m_columns = ColumnMap(m_cashLists.codeList);
     m_ledger.beginBulkChange();
-    const ColumnGeometry geometry = columChenge(m_cashLists, m_columns, m_ledger, m_grid->fontMetrics().horizontalAdvance(u'0'));
+    const ColumnGeometry geometry = layoutColumns(m_cashLists, m_columns, m_ledger, m_grid->fontMetrics().horizontalAdvance(u'0'));
     m_ledger.endBulkChange();
     for (int c = 1; c < geometry.widths.size() && c < m_ledger.columnCount(); ++c)
         m_grid->setColumnWidthAt(c, geometry.widths.at(c));
@@ -178,7 +179,7 @@ void MainWindow::readCashColumnSettings()
 
 bool MainWindow::FileOpen1Execute(OpenMode mode, int historyIndex)
 {
-    m_calcState = NoteKeisanState();
+    m_calcState = CalculationState();
     const QString root = workingRoot();
     ComSettings &c = com();
 
@@ -285,7 +286,7 @@ bool MainWindow::FileOpen1Execute(OpenMode mode, int historyIndex)
         c.PathName = QDir::toNativeSeparators(path);
         c.DataDir = nativeDir(path);
     }
-    NoteKeisan();
+    recalculate();
     m_saveOn = read.modified;
 
     if (hasPeriodTotalsInYearlyLedger(m_ledger, m_columns, pageList().size() >= 2 ? pageList().at(1) : u'0'))
@@ -306,7 +307,7 @@ bool MainWindow::FileOpen1Execute(OpenMode mode, int historyIndex)
         const QDate today = m_input.today.isValid() ? m_input.today : QDate::currentDate();
         dctx.picker = PickerDate{today.year(), today.month(), today.day()};
         YearEraBoxes boxes{m_yearBox->currentText(), eraBoxFromText(m_gengouBox->currentText())};
-        const DateCommit commit = enterYmdCell(m_ledger, m_columns, read.lastDatedRow, boxes, dctx, datekey::Quiet);
+        const DateCommit commit = enterDateCell(m_ledger, m_columns, read.lastDatedRow, boxes, dctx, datekey::Quiet);
         if (commit.status == DateStatus::Accepted) {
             m_yearBox->setEditText(commit.boxes.yearBox);
             if (commit.boxes.eraBox != EraBox::Empty)
@@ -323,7 +324,7 @@ bool MainWindow::writeLedgerTo(const QString &path, bool mainPass)
     QList<int> widths;
     for (int col = 0; col < m_ledger.columnCount(); ++col)
         widths.append(m_grid->columnWidthAt(col));
-    colwidthToCollist(m_cashLists, widths);
+    storeColumnWidths(m_cashLists, widths);
     m_book.setColumns(m_cashLists);
     m_book.table = m_ledger;
     m_book.formats = m_grid->columnFormats();
@@ -379,7 +380,7 @@ bool MainWindow::saveLedger(SaveMode mode)
             }
         }
     }
-    if (NoteKeisan()) {
+    if (recalculate()) {
         warn(kCalculationFailedSaveMessage, MsgKind::Error);
         return false;
     }
@@ -505,7 +506,7 @@ void MainWindow::FileNew1Execute(bool internal)
     m_readError = false;
     m_readBackup = false;
     m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
-    NoteKeisan();
+    recalculate();
     // A new ledger builds its title from the year and the title box.
     TitleInput title;
     title.kind = LedgerKind::Cash;
@@ -572,7 +573,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     ComSettings &c = com();
-    if (m_scaleChenge) {
+    if (m_scaleChanged) {
         // Sizes are off after a scale change: nothing is saved.
         m_timer->stop();
         event->accept();

@@ -7,11 +7,11 @@
 
 namespace cashbook {
 
-TotalsBar::TotalsBar(LedgerTable *totals, TExtGrid *ledger, QWidget *parent)
-    : TExtGrid(totals, parent)
+TotalsBar::TotalsBar(LedgerTable *totals, LedgerGrid *ledger, QWidget *parent)
+    : LedgerGrid(totals, parent)
     , m_ledger(ledger)
 {
-    setColumnMode(TColumnMode::stStringGrid);
+    setColumnMode(GridInputMode::StandardMode);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
@@ -22,10 +22,10 @@ TotalsBar::TotalsBar(LedgerTable *totals, TExtGrid *ledger, QWidget *parent)
     setHorizontalScrollMode(ledger->horizontalScrollMode());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    connect(ledger, &TExtGrid::columnWidthChanged, this, [this](int col, int width) {
+    connect(ledger, &LedgerGrid::columnWidthChanged, this, [this](int col, int width) {
         setColumnWidthAt(col, width);
     });
-    connect(ledger, &TExtGrid::columnFormatsChanged, this, &TotalsBar::followLedger);
+    connect(ledger, &LedgerGrid::columnFormatsChanged, this, &TotalsBar::followLedger);
     connect(ledger->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
     // A change of the column count on either side resets the widths.
     connect(ledger->ledgerModel(), &QAbstractItemModel::modelReset, this, &TotalsBar::followLedger);

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "ledger/gui/TExtGrid.h"
+#include "ledger/gui/LedgerGrid.h"
 
 namespace cashbook {
 
 // The one-row totals bar under the ledger. Its table has two rows: row 0 for
 // titles (not shown) and row 1 for the totals. It takes the ledger's column
 // widths, number settings and horizontal scroll position and takes no input.
-class TotalsBar final : public TExtGrid
+class TotalsBar final : public LedgerGrid
 {
     Q_OBJECT
 public:
-    TotalsBar(LedgerTable *totals, TExtGrid *ledger, QWidget *parent = nullptr);
+    TotalsBar(LedgerTable *totals, LedgerGrid *ledger, QWidget *parent = nullptr);
 
     // Copies the column count, widths, number settings, row height and scroll
     // from the ledger; done on every change of those, call it after replacing
@@ -23,7 +23,7 @@ public:
 private:
     void fitHeight();
 
-    TExtGrid *m_ledger;
+    LedgerGrid *m_ledger;
     int m_captionColumn = -1;
 };
 

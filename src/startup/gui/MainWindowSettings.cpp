@@ -1,10 +1,10 @@
 // The main window's settings commands: the two resets to defaults.
-#include "editing/DateColumn.h"
-#include "editing/DateEntry.h"
-#include "ledger/gui/TExtGrid.h"
+#include "ledger/DateColumn.h"
+#include "calendar/DateEntry.h"
+#include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/TotalsBar.h"
-#include "startup/gui/MainCommands.h"
-#include "startup/gui/MainWindow.h"
+#include "window/gui/MainCommands.h"
+#include "window/gui/MainWindow.h"
 #include "util/gui/MessageBox.h"
 
 #include <QComboBox>
@@ -56,7 +56,7 @@ void MainWindow::CommandIniClick(const QString &id)
         m_book.setColumns(lists);
         m_columns = ColumnMap(lists.codeList);
         m_ledger.beginBulkChange();
-        columChenge(lists, m_columns, m_ledger, fontMetrics().averageCharWidth());
+        layoutColumns(lists, m_columns, m_ledger, fontMetrics().averageCharWidth());
         // Cells of the columns that stay are carried over by key.
         for (int r = 1; r < old.rowCount() && r < m_ledger.rowCount(); ++r) {
             for (int col = 1; col < m_ledger.columnCount(); ++col) {

@@ -1,6 +1,6 @@
 #include "ledger/GspFile.h"
-#include "ledger/gui/TExtGrid.h"
-#include "startup/gui/MainWindow.h"
+#include "ledger/gui/LedgerGrid.h"
+#include "window/gui/MainWindow.h"
 #include "support/TestStartup.h"
 #include "util/FileIo.h"
 #include "util/gui/FileDialogs.h"
@@ -82,7 +82,7 @@ protected:
 
     void type(MainWindow &w, int col, int row, const QString &text)
     {
-        TExtGrid *grid = w.extGrid();
+        LedgerGrid *grid = w.extGrid();
         grid->setFocus();
         grid->setCurrentCell(col, row);
         for (QChar c : text) {

@@ -1,5 +1,5 @@
-#include "startup/gui/MainCommands.h"
-#include "startup/gui/MainWindow.h"
+#include "window/gui/MainCommands.h"
+#include "window/gui/MainWindow.h"
 #include "util/FileIo.h"
 #include "util/gui/MessageBox.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/DateEntry.h"
+#include "calendar/DateEntry.h"
 
 #include <QString>
 
@@ -9,12 +9,28 @@ namespace cashbook {
 class LedgerTable;
 class ColumnMap;
 
+// The same on a ledger row: reads the date cell, writes the date cell and
+// the year-code cell, and updates `boxes`.
+DateCommit enterDateCell(LedgerTable &table, const ColumnMap &columns, int row, YearEraBoxes &boxes,
+                        const DateContext &ctx, int key);
+
+// Builds the year code of a ledger row from its date cell (used after other
+// commands write dates). False when it cannot be built: the caller shows
+// kYearCodeFailedMessage and blocks editing; the year code is then untouched.
+bool rebuildRowYearCode(LedgerTable &table, const ColumnMap &columns, int row, const QString &dsgYear,
+                     const DateModes &modes, EraBox eraBox, const EraSettings &era);
+
+// A date chosen in the calendar picker: `calymd` is the typed form
+// (yyyymmdd Western, eemmdd era), `calSeireki` the year code.
+DateCommit commitCalendarPick(LedgerTable &table, const ColumnMap &columns, int row, const QString &calymd,
+                              const QString &calSeireki, YearEraBoxes &boxes, const DateContext &ctx);
+
 // Rewrites the date column from the year codes in the era form ("ee.mm.dd",
 // or "mm.dd" in month-day-only mode). Rows without a date are left empty.
-void showWarekiYmd(LedgerTable &table, const ColumnMap &columns, const DateModes &modes, const EraSettings &era);
+void showEraDates(LedgerTable &table, const ColumnMap &columns, const DateModes &modes, const EraSettings &era);
 
 // The same in the Western form ("yyyy.mm.dd" or "mm.dd").
-void showSeirekiYmd(LedgerTable &table, const ColumnMap &columns, const DateModes &modes);
+void showWesternDates(LedgerTable &table, const ColumnMap &columns, const DateModes &modes);
 
 // Redisplays the date column in the calendar of `modes`.
 void showDateColumn(LedgerTable &table, const ColumnMap &columns, const DateModes &modes, const EraSettings &era);

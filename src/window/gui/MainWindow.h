@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editing/BalanceCalculation.h"
-#include "editing/DateEntry.h"
+#include "ledger/BalanceCalculation.h"
+#include "calendar/DateEntry.h"
 #include "ledger/ColumnKeys.h"
 #include "ledger/AutoSaveCounter.h"
 #include "ledger/ColumnLists.h"
@@ -21,7 +21,7 @@ class QToolBar;
 namespace cashbook {
 
 class MainCommands;
-class TExtGrid;
+class LedgerGrid;
 class TotalsBar;
 
 // The ledger window: start-up, the one-second timer and the ledger grid.
@@ -37,7 +37,7 @@ public:
 
     LedgerTable &ledger() { return m_ledger; }
     QTableView *ledgerGrid() const;
-    TExtGrid *extGrid() const { return m_grid; }
+    LedgerGrid *extGrid() const { return m_grid; }
     TotalsBar *totalsBar() const { return m_totals; }
     LedgerTable &totalsTable() { return m_totalsTable; }
     QToolBar *toolBar1() const { return m_toolBar1; }
@@ -54,13 +54,13 @@ public:
     // The display scale changed while the program runs: it says so and closes
     // without saving, since every size on screen is now off.
     void displayScaleChanged(int dpi);
-    bool scaleChanged() const { return m_scaleChenge; }
+    bool scaleChanged() const { return m_scaleChanged; }
 
     // Recalculates the balances, special rows and totals bar after a change.
     // True when the calculation failed (the grid is then unchanged). From a
     // cell edit the cursor row is passed: nothing runs while it is on the
     // last row.
-    bool NoteKeisan(int cursorRow = -1);
+    bool recalculate(int cursorRow = -1);
     const QString &pageList() const { return m_book.board.pageList; }
     bool saveOn() const { return m_saveOn; }
     bool readError() const { return m_readError; }
@@ -119,7 +119,7 @@ private:
     ColumnMap m_columns;
     GspBook m_book;
     ColumnLists m_cashLists;
-    NoteKeisanState m_calcState;
+    CalculationState m_calcState;
     AutoSaveCounter m_autoSave;
     bool m_saveOn = false;
     bool m_readError = false;
@@ -128,14 +128,14 @@ private:
     bool m_shown = false;
     bool m_startKiv = true;
     bool m_closing = false;
-    bool m_scaleChenge = false; // the display scale changed while running: closing drops changes
+    bool m_scaleChanged = false; // the display scale changed while running: closing drops changes
     int m_timerHcount = 0;
     int m_timerScount = 0;
     int m_timerMcount = 0;
     QChar m_instSime = u'1';
     QChar m_instym = u'1';
 
-    TExtGrid *m_grid = nullptr;
+    LedgerGrid *m_grid = nullptr;
     TotalsBar *m_totals = nullptr;
     QToolBar *m_toolBar1 = nullptr;
     QToolBar *m_toolBar2 = nullptr;

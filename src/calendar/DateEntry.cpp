@@ -1,7 +1,5 @@
-#include "editing/DateEntry.h"
+#include "calendar/DateEntry.h"
 
-#include "ledger/ColumnKeys.h"
-#include "ledger/LedgerTable.h"
 
 #include <QDate>
 
@@ -58,7 +56,7 @@ bool isValidYearCode(const QString &code)
     return QDate::isValid(code.left(4).toInt(), code.mid(4, 2).toInt(), code.mid(6, 2).toInt());
 }
 
-std::optional<QString> makeSeirekiCode(const QString &dateCell, const QString &dsgYear, const DateModes &modes,
+std::optional<QString> buildYearCode(const QString &dateCell, const QString &dsgYear, const DateModes &modes,
                                        EraBox eraBox, const EraSettings &era)
 {
     if (dateCell.size() < 5)
@@ -79,7 +77,7 @@ std::optional<QString> makeSeirekiCode(const QString &dateCell, const QString &d
     return code;
 }
 
-DateParse cutPiriod(const QString &text, const QString &rowYearCode, const YearEraBoxes &boxes,
+DateParse parseDateEntry(const QString &text, const QString &rowYearCode, const YearEraBoxes &boxes,
                     const DateContext &ctx, int key)
 {
     const bool eraMode = ctx.modes.era;
@@ -116,7 +114,7 @@ DateParse cutPiriod(const QString &text, const QString &rowYearCode, const YearE
             if (!isAsciiNumber(codeYear))
                 return refuse(kEraProcessingMessage, true);
             const bool newEra = isNewEra(rowYearCode, ctx.era);
-            const int base = newEra ? ctx.era.newSeireki() : kHeiseiBase;
+            const int base = newEra ? ctx.era.newEraStartYear() : kHeiseiBase;
             work.yearBox = twoDigits(codeYear.toInt() - base);
             work.eraBox = newEra ? EraBox::Reiwa : EraBox::Heisei;
         }
@@ -158,7 +156,7 @@ DateParse cutPiriod(const QString &text, const QString &rowYearCode, const YearE
 
     // Checked on the date the row will store, with the era base that will
     // be used for it, so an era date is judged in its own era.
-    const std::optional<QString> code = makeSeirekiCode(cellText, dsgYear, ctx.modes, work.eraBox, ctx.era);
+    const std::optional<QString> code = buildYearCode(cellText, dsgYear, ctx.modes, work.eraBox, ctx.era);
     if (!hasDateShape(display, eraMode) || !code || !isValidYearCode(*code))
         return refuse(kInvalidDateMessage, key != datekey::Left && key != datekey::Right);
 
@@ -173,7 +171,7 @@ DateParse cutPiriod(const QString &text, const QString &rowYearCode, const YearE
 DateCommit commitDateEntry(const QString &text, const QString &rowYearCode, const YearEraBoxes &boxes,
                            const DateContext &ctx, int key)
 {
-    const DateParse parse = cutPiriod(text, rowYearCode, boxes, ctx, key);
+    const DateParse parse = parseDateEntry(text, rowYearCode, boxes, ctx, key);
     DateCommit commit;
     commit.status = parse.status;
     commit.message = parse.message;
@@ -193,67 +191,6 @@ DateCommit commitDateEntry(const QString &text, const QString &rowYearCode, cons
         const int year = parse.yearCode.left(4).toInt();
         commit.boxes.yearBox = twoDigits(year - eraBoxBase(commit.boxes.eraBox, ctx.era));
     }
-    return commit;
-}
-
-DateCommit enterYmdCell(LedgerTable &table, const ColumnMap &columns, int row, YearEraBoxes &boxes,
-                        const DateContext &ctx, int key)
-{
-    const int dateCol = columns.wmd();
-    const int codeCol = columns.wym();
-    const DateCommit commit = commitDateEntry(table.cell(dateCol, row), table.cell(codeCol, row), boxes, ctx, key);
-    table.setCell(dateCol, row, commit.cellText);
-    if (commit.status == DateStatus::Accepted) {
-        table.setCell(codeCol, row, commit.yearCode);
-        boxes = commit.boxes;
-    }
-    return commit;
-}
-
-bool makeSeirekiCell(LedgerTable &table, const ColumnMap &columns, int row, const QString &dsgYear,
-                     const DateModes &modes, EraBox eraBox, const EraSettings &era)
-{
-    const std::optional<QString> code = makeSeirekiCode(table.cell(columns.wmd(), row), dsgYear, modes, eraBox, era);
-    if (!code)
-        return false;
-    table.setCell(columns.wym(), row, *code);
-    return true;
-}
-
-DateCommit commitCalendarPick(LedgerTable &table, const ColumnMap &columns, int row, const QString &calymd,
-                              const QString &calSeireki, YearEraBoxes &boxes, const DateContext &ctx)
-{
-    // The picked date is the one to store, so the entry is judged in its era.
-    YearEraBoxes work = boxes;
-    if (ctx.modes.era)
-        work.eraBox = eraBoxForYearCode(calSeireki, ctx.era);
-    const DateParse parse = cutPiriod(calymd, table.cell(columns.wym(), row), work, ctx, 0);
-    if (parse.status != DateStatus::Accepted) {
-        DateCommit commit;
-        commit.status = parse.status;
-        commit.yearCode = table.cell(columns.wym(), row);
-        commit.boxes = boxes;
-        commit.message = parse.message;
-        commit.showMessage = parse.showMessage;
-        return commit;
-    }
-    const QString oldDate = table.cell(columns.wmd(), row);
-    const QString oldCode = table.cell(columns.wym(), row);
-    table.setCell(columns.wmd(), row, parse.cellText);
-    table.setCell(columns.wym(), row, calSeireki);
-    // The committed text goes through the dotted path, which takes its year
-    // from the year code just written.
-    YearEraBoxes after = parse.boxes;
-    DateCommit commit = enterYmdCell(table, columns, row, after, ctx, datekey::Quiet);
-    if (commit.status != DateStatus::Accepted) {
-        table.setCell(columns.wmd(), row, oldDate);
-        table.setCell(columns.wym(), row, oldCode);
-        commit.cellText = oldDate;
-        commit.yearCode = oldCode;
-        commit.boxes = boxes;
-        return commit;
-    }
-    boxes = after;
     return commit;
 }
 

@@ -31,7 +31,7 @@ struct EraSettings
     int jpToday = 20190501; // first day of the current era, yyyymmdd
 
     // Western year of era year 0 of the era after 平成, taken from jpToday.
-    int newSeireki() const;
+    int newEraStartYear() const;
 
     static EraSettings fromCom(const ComSettings &settings);
 };
@@ -47,7 +47,7 @@ bool isNewEra(const QString &yearCode, const EraSettings &era);
 EraBox eraBoxForYearCode(const QString &yearCode, const EraSettings &era);
 
 // Western year of era year 0 for what the era box shows: 平成 1988, the new
-// era newSeireki, and jpSeireki while the box is empty.
+// era newEraStartYear, and jpSeireki while the box is empty.
 int eraBoxBase(EraBox box, const EraSettings &era);
 
 // At least two digits: "6" -> "06"; wider numbers are kept whole.

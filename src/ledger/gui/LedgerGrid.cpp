@@ -1,4 +1,4 @@
-#include "ledger/gui/TExtGrid.h"
+#include "ledger/gui/LedgerGrid.h"
 
 #include "ledger/GridNumber.h"
 #include "ledger/gui/LedgerTableModel.h"
@@ -25,14 +25,14 @@ constexpr int kNumberRightGap = 6;
 
 // Paints amounts right-aligned and, in the own input mode, the edited cell
 // with its caret; in standard mode it provides the in-place editor.
-class ExtGridDelegate final : public QStyledItemDelegate
+class LedgerGridDelegate final : public QStyledItemDelegate
 {
 public:
-    explicit ExtGridDelegate(TExtGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit LedgerGridDelegate(LedgerGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (m_grid->m_mode == TColumnMode::stExtGrid && index == m_grid->currentIndex()) {
+        if (m_grid->m_mode == GridInputMode::OwnMode && index == m_grid->currentIndex()) {
             paintEditedCell(painter, option);
             return;
         }
@@ -84,7 +84,7 @@ private:
         painter->fillRect(r, normal);
         painter->setFont(m_grid->font());
         const int baseline = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
-        const QString show = e.ShowText();
+        const QString show = e.shownText();
         const QColor textColor = option.palette.color(QPalette::Text);
         const QColor hiBack = option.palette.color(QPalette::Highlight);
         const QColor hiText = option.palette.color(QPalette::HighlightedText);
@@ -110,15 +110,15 @@ private:
         painter->restore();
     }
 
-    TExtGrid *m_grid;
+    LedgerGrid *m_grid;
 };
 
-TExtGrid::TExtGrid(LedgerTable *table, QWidget *parent)
+LedgerGrid::LedgerGrid(LedgerTable *table, QWidget *parent)
     : QTableView(parent)
 {
     m_model = new LedgerTableModel(table, this);
     setModel(m_model);
-    setItemDelegate(new ExtGridDelegate(this));
+    setItemDelegate(new LedgerGridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -136,7 +136,7 @@ TExtGrid::TExtGrid(LedgerTable *table, QWidget *parent)
 
     recomputeMeasures();
     setRowHeight(QFontMetrics(font()).height() + 6);
-    setColumnWidthAt(0, TextWidth(QStringLiteral("00000")) + measures().margin());
+    setColumnWidthAt(0, measureText(QStringLiteral("00000")) + measures().margin());
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         Q_EMIT columnWidthChanged(LedgerTableModel::toTableColumn(logical), size);
@@ -157,7 +157,7 @@ TExtGrid::TExtGrid(LedgerTable *table, QWidget *parent)
         // The owner rewrote the cell being edited (a date turned into its
         // full form, say): edit from the new text.
         const QModelIndex cur = currentIndex();
-        if (m_writing || m_mode != TColumnMode::stExtGrid || !cur.isValid())
+        if (m_writing || m_mode != GridInputMode::OwnMode || !cur.isValid())
             return;
         if (cur.row() >= tl.row() && cur.row() <= br.row() && cur.column() >= tl.column() && cur.column() <= br.column()
             && m_model->data(cur).toString() != m_editor.cellText()) {
@@ -168,53 +168,53 @@ TExtGrid::TExtGrid(LedgerTable *table, QWidget *parent)
     });
 }
 
-TExtGrid::~TExtGrid() = default;
+LedgerGrid::~LedgerGrid() = default;
 
-LedgerTable *TExtGrid::table() const
+LedgerTable *LedgerGrid::table() const
 {
     return m_model->table();
 }
 
-void TExtGrid::setTable(LedgerTable *table)
+void LedgerGrid::setTable(LedgerTable *table)
 {
     m_editor.clear();
     m_model->setTable(table);
 }
 
-void TExtGrid::setColumnFormats(const GridColumnFormats &formats)
+void LedgerGrid::setColumnFormats(const GridColumnFormats &formats)
 {
     m_formats = formats;
-    ApplyColumnLengths();
-    UpdateCell();
+    applyColumnLengths();
+    updateCell();
     viewport()->update();
     Q_EMIT columnFormatsChanged();
 }
 
-void TExtGrid::setColLenList(const QString &list)
+void LedgerGrid::setColLenList(const QString &list)
 {
     if (!m_formats.setColLenList(list))
         return;
-    ApplyColumnLengths();
-    UpdateCell();
+    applyColumnLengths();
+    updateCell();
     Q_EMIT columnFormatsChanged();
 }
 
-void TExtGrid::setColNumList(const QString &list)
+void LedgerGrid::setColNumList(const QString &list)
 {
     if (!m_formats.setColNumList(list))
         return;
-    ApplyColumnLengths();
-    UpdateCell();
+    applyColumnLengths();
+    updateCell();
     viewport()->update();
     Q_EMIT columnFormatsChanged();
 }
 
 #define CASHBOOK_GRID_LIST_SETTER(Name)                                                                                \
-    void TExtGrid::set##Name(const QString &list)                                                                      \
+    void LedgerGrid::set##Name(const QString &list)                                                                      \
     {                                                                                                                  \
         if (!m_formats.set##Name(list))                                                                                \
             return;                                                                                                    \
-        UpdateCell();                                                                                                  \
+        updateCell();                                                                                                  \
         viewport()->update();                                                                                          \
         Q_EMIT columnFormatsChanged();                                                                                 \
     }
@@ -224,11 +224,11 @@ CASHBOOK_GRID_LIST_SETTER(ColCommaList)
 CASHBOOK_GRID_LIST_SETTER(ColShowZero)
 #undef CASHBOOK_GRID_LIST_SETTER
 
-void TExtGrid::setColumnMode(TColumnMode mode)
+void LedgerGrid::setColumnMode(GridInputMode mode)
 {
     if (mode == m_mode)
         return;
-    if (mode == TColumnMode::stStringGrid) {
+    if (mode == GridInputMode::StandardMode) {
         finishEdit(currentIndex(), false);
         m_editor.clear();
         m_mode = mode;
@@ -243,7 +243,7 @@ void TExtGrid::setColumnMode(TColumnMode mode)
     viewport()->update();
 }
 
-void TExtGrid::setInsertMode(bool insert)
+void LedgerGrid::setInsertMode(bool insert)
 {
     if (insert == m_editor.insertMode())
         return;
@@ -251,33 +251,33 @@ void TExtGrid::setInsertMode(bool insert)
     Q_EMIT insertModeChanged(insert);
 }
 
-int TExtGrid::currentCol() const
+int LedgerGrid::currentCol() const
 {
     const QModelIndex cur = currentIndex();
     return cur.isValid() ? LedgerTableModel::tableColumn(cur) : -1;
 }
 
-int TExtGrid::currentRow() const
+int LedgerGrid::currentRow() const
 {
     const QModelIndex cur = currentIndex();
     return cur.isValid() ? LedgerTableModel::tableRow(cur) : -1;
 }
 
-void TExtGrid::setCurrentCell(int col, int row)
+void LedgerGrid::setCurrentCell(int col, int row)
 {
     const QModelIndex i = m_model->indexOf(col, row);
     if (i.isValid())
         setCurrentIndex(i);
 }
 
-int TExtGrid::columnWidthAt(int col) const
+int LedgerGrid::columnWidthAt(int col) const
 {
     if (col == 0)
         return verticalHeader()->isHidden() ? 0 : verticalHeader()->maximumWidth();
     return columnWidth(LedgerTableModel::toModelColumn(col));
 }
 
-void TExtGrid::setColumnWidthAt(int col, int width)
+void LedgerGrid::setColumnWidthAt(int col, int width)
 {
     width = qMax(0, width);
     if (col == 0) {
@@ -290,59 +290,59 @@ void TExtGrid::setColumnWidthAt(int col, int width)
         setColumnWidth(LedgerTableModel::toModelColumn(col), width);
 }
 
-void TExtGrid::setRowHeight(int pixels)
+void LedgerGrid::setRowHeight(int pixels)
 {
     pixels = qMax(1, pixels);
     verticalHeader()->setMinimumSectionSize(qMin(pixels, verticalHeader()->minimumSectionSize()));
     verticalHeader()->setDefaultSectionSize(pixels);
 }
 
-int TExtGrid::rowHeight() const
+int LedgerGrid::rowHeight() const
 {
     return verticalHeader()->defaultSectionSize();
 }
 
-void TExtGrid::setPerInch(int dpi)
+void LedgerGrid::setPerInch(int dpi)
 {
     if (dpi <= 0 || dpi == m_perInch)
         return;
     m_perInch = dpi;
-    ApplyColumnLengths();
+    applyColumnLengths();
 }
 
-GridMeasures TExtGrid::measures() const
+GridMeasures LedgerGrid::measures() const
 {
     GridMeasures m;
     m.fontWidth = m_fontWidth;
     m.perInch = m_perInch;
     m.spaceWidth = m_spaceWidth;
-    m.textWidth = [this](const QString &s) { return TextWidth(s); };
+    m.textWidth = [this](const QString &s) { return measureText(s); };
     return m;
 }
 
-int TExtGrid::TextWidth(const QString &text) const
+int LedgerGrid::measureText(const QString &text) const
 {
     if (text.isEmpty())
         return 0;
     return QFontMetrics(font()).horizontalAdvance(text) + 2;
 }
 
-QString TExtGrid::ShowNumGrid(int ACol, const QString &S, bool sComma, bool &Err) const
+QString LedgerGrid::formatNumberCell(int ACol, const QString &S, bool sComma, bool &Err) const
 {
-    return cashbook::ShowNumGrid(m_formats, ACol, S, sComma, Err);
+    return cashbook::formatNumberCell(m_formats, ACol, S, sComma, Err);
 }
 
-QString TExtGrid::CommaCut(const QString &trgstr)
+QString LedgerGrid::removeSeparators(const QString &trgstr)
 {
-    return cashbook::CommaCut(trgstr);
+    return cashbook::removeSeparators(trgstr);
 }
 
-QString TExtGrid::mSetTitleWidht(int ACol, const QString &trg) const
+QString LedgerGrid::mSetTitleWidht(int ACol, const QString &trg) const
 {
     return cashbook::mSetTitleWidht(columnWidthAt(ACol), trg, measures());
 }
 
-int TExtGrid::ChengeWidthSize(int uCol)
+int LedgerGrid::changeWidthSize(int uCol)
 {
     if (uCol < 0 || !table() || uCol >= table()->columnCount())
         return 0;
@@ -350,13 +350,13 @@ int TExtGrid::ChengeWidthSize(int uCol)
         return 0;
     QList<int> widths(table()->columnCount());
     widths[uCol] = columnWidthAt(uCol);
-    const int n = cashbook::ChengeWidthSize(m_formats, widths, uCol, measures());
+    const int n = cashbook::changeWidthSize(m_formats, widths, uCol, measures());
     if (n > 0)
         setColumnWidthAt(uCol, widths.at(uCol));
     return n;
 }
 
-void TExtGrid::ApplyColumnLengths()
+void LedgerGrid::applyColumnLengths()
 {
     if (!table())
         return;
@@ -365,13 +365,13 @@ void TExtGrid::ApplyColumnLengths()
     for (int c = 0; c < n; ++c)
         widths[c] = columnWidthAt(c);
     const QList<int> before = widths;
-    cashbook::ApplyColumnLengths(m_formats, widths, measures());
+    cashbook::applyColumnLengths(m_formats, widths, measures());
     for (int c = 1; c < n; ++c)
         if (widths.at(c) != before.at(c))
             setColumnWidthAt(c, widths.at(c));
 }
 
-void TExtGrid::Clear()
+void LedgerGrid::Clear()
 {
     const QModelIndex cur = currentIndex();
     m_editor.clear();
@@ -380,20 +380,20 @@ void TExtGrid::Clear()
     updateCurrentCell();
 }
 
-void TExtGrid::UpdateCell()
+void LedgerGrid::updateCell()
 {
-    if (m_mode == TColumnMode::stExtGrid)
+    if (m_mode == GridInputMode::OwnMode)
         enterCell(currentIndex(), -1);
 }
 
-void TExtGrid::PasteFromClipboard(const QString &S)
+void LedgerGrid::pasteText(const QString &S)
 {
-    if (m_mode != TColumnMode::stExtGrid || !currentIndex().isValid() || S.isEmpty())
+    if (m_mode != GridInputMode::OwnMode || !currentIndex().isValid() || S.isEmpty())
         return;
     apply(m_editor.setLeftText(S));
 }
 
-void TExtGrid::recomputeMeasures()
+void LedgerGrid::recomputeMeasures()
 {
     const QFontMetrics fm(font());
     m_fontWidth = qint64(fm.horizontalAdvance(QStringLiteral("1234567890"))) * 10000 / 10;
@@ -401,7 +401,7 @@ void TExtGrid::recomputeMeasures()
     m_spaceWidth = fm.horizontalAdvance(QLatin1Char(' '));
 }
 
-void TExtGrid::enterCell(const QModelIndex &index, int caretChar)
+void LedgerGrid::enterCell(const QModelIndex &index, int caretChar)
 {
     if (!index.isValid() || !table()) {
         m_editor.clear();
@@ -413,9 +413,9 @@ void TExtGrid::enterCell(const QModelIndex &index, int caretChar)
     viewport()->update(visualRect(index));
 }
 
-void TExtGrid::finishEdit(const QModelIndex &index, bool enterKey)
+void LedgerGrid::finishEdit(const QModelIndex &index, bool enterKey)
 {
-    if (m_mode != TColumnMode::stExtGrid || !index.isValid())
+    if (m_mode != GridInputMode::OwnMode || !index.isValid())
         return;
     const int col = LedgerTableModel::tableColumn(index);
     const int row = LedgerTableModel::tableRow(index);
@@ -431,7 +431,7 @@ void TExtGrid::finishEdit(const QModelIndex &index, bool enterKey)
     }
 }
 
-bool TExtGrid::writeCell(const QModelIndex &index, const QString &text)
+bool LedgerGrid::writeCell(const QModelIndex &index, const QString &text)
 {
     if (!table())
         return false;
@@ -445,7 +445,7 @@ bool TExtGrid::writeCell(const QModelIndex &index, const QString &text)
     return true;
 }
 
-void TExtGrid::apply(CellEditor::Result result)
+void LedgerGrid::apply(CellEditor::Result result)
 {
     if (result == CellEditor::Result::Refused) {
         QApplication::beep();
@@ -463,18 +463,18 @@ void TExtGrid::apply(CellEditor::Result result)
         Q_EMIT cellChanged(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
 }
 
-void TExtGrid::widenForEditText()
+void LedgerGrid::widenForEditText()
 {
     const int col = currentCol();
     if (col < 1)
         return;
     const GridMeasures m = measures();
-    const int need = TextWidth(m_editor.ShowText()) + int(m_fontWidth / 10000) + m.margin();
+    const int need = measureText(m_editor.shownText()) + int(m_fontWidth / 10000) + m.margin();
     if (need > columnWidthAt(col))
         setColumnWidthAt(col, need);
 }
 
-int TExtGrid::charAtX(const QModelIndex &index, int x) const
+int LedgerGrid::charAtX(const QModelIndex &index, int x) const
 {
     if (!table() || isNumberColumn(LedgerTableModel::tableColumn(index)))
         return -1;
@@ -491,14 +491,14 @@ int TExtGrid::charAtX(const QModelIndex &index, int x) const
     return int(text.size());
 }
 
-void TExtGrid::updateCurrentCell()
+void LedgerGrid::updateCurrentCell()
 {
     const QModelIndex cur = currentIndex();
     if (cur.isValid())
         viewport()->update(visualRect(cur));
 }
 
-QRect TExtGrid::caretRect() const
+QRect LedgerGrid::caretRect() const
 {
     const QModelIndex cur = currentIndex();
     if (!cur.isValid())
@@ -511,7 +511,7 @@ QRect TExtGrid::caretRect() const
     return QRect(qMin(x, r.right()), y, 1, fm.height());
 }
 
-void TExtGrid::commitStandardEdit(const QModelIndex &index, const QString &text)
+void LedgerGrid::commitStandardEdit(const QModelIndex &index, const QString &text)
 {
     if (!index.isValid() || !table())
         return;
@@ -523,7 +523,7 @@ void TExtGrid::commitStandardEdit(const QModelIndex &index, const QString &text)
         QString t = text;
         for (QChar &c : t)
             c = halfWidthNumberChar(c);
-        t = cashbook::CommaCut(t).trimmed();
+        t = cashbook::removeSeparators(t).trimmed();
         if (t.isEmpty()) {
             out.clear();
         } else {
@@ -541,7 +541,7 @@ void TExtGrid::commitStandardEdit(const QModelIndex &index, const QString &text)
     Q_EMIT cellCommitted(col, row);
 }
 
-void TExtGrid::closeOpenEditor()
+void LedgerGrid::closeOpenEditor()
 {
     if (state() != QAbstractItemView::EditingState)
         return;
@@ -552,10 +552,10 @@ void TExtGrid::closeOpenEditor()
     }
 }
 
-void TExtGrid::keyPressEvent(QKeyEvent *event)
+void LedgerGrid::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex cur = currentIndex();
-    if (m_mode != TColumnMode::stExtGrid || !cur.isValid()) {
+    if (m_mode != GridInputMode::OwnMode || !cur.isValid()) {
         QTableView::keyPressEvent(event);
         return;
     }
@@ -574,7 +574,7 @@ void TExtGrid::keyPressEvent(QKeyEvent *event)
         Q_EMIT enterPressed(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
         return;
     case Qt::Key_Backspace:
-        apply(m_editor.DeleteLeftChar());
+        apply(m_editor.deleteLeftChar());
         return;
     case Qt::Key_Delete:
         apply(m_editor.deleteRightChar());
@@ -618,9 +618,9 @@ void TExtGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
-void TExtGrid::inputMethodEvent(QInputMethodEvent *event)
+void LedgerGrid::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_mode != TColumnMode::stExtGrid || !currentIndex().isValid()) {
+    if (m_mode != GridInputMode::OwnMode || !currentIndex().isValid()) {
         QTableView::inputMethodEvent(event);
         return;
     }
@@ -629,9 +629,9 @@ void TExtGrid::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
-QVariant TExtGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+QVariant LedgerGrid::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    if (m_mode == TColumnMode::stExtGrid) {
+    if (m_mode == GridInputMode::OwnMode) {
         if (query == Qt::ImEnabled)
             return true;
         if (query == Qt::ImCursorRectangle)
@@ -640,9 +640,9 @@ QVariant TExtGrid::inputMethodQuery(Qt::InputMethodQuery query) const
     return QTableView::inputMethodQuery(query);
 }
 
-void TExtGrid::mousePressEvent(QMouseEvent *event)
+void LedgerGrid::mousePressEvent(QMouseEvent *event)
 {
-    if (m_mode == TColumnMode::stExtGrid && m_caretTakePos && event->button() == Qt::LeftButton) {
+    if (m_mode == GridInputMode::OwnMode && m_caretTakePos && event->button() == Qt::LeftButton) {
         const QModelIndex idx = indexAt(event->position().toPoint());
         if (idx.isValid()) {
             const int ch = charAtX(idx, event->position().toPoint().x());
@@ -660,33 +660,33 @@ void TExtGrid::mousePressEvent(QMouseEvent *event)
     m_clickChar = -1;
 }
 
-void TExtGrid::changeEvent(QEvent *event)
+void LedgerGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         recomputeMeasures();
-        ApplyColumnLengths();
+        applyColumnLengths();
         viewport()->update();
     }
 }
 
-void TExtGrid::focusInEvent(QFocusEvent *event)
+void LedgerGrid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
     updateCurrentCell();
 }
 
-void TExtGrid::focusOutEvent(QFocusEvent *event)
+void LedgerGrid::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
     updateCurrentCell();
 }
 
-void TExtGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void LedgerGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
     const bool restoring = m_resetCell.x() >= 0;
-    if (m_mode == TColumnMode::stExtGrid) {
+    if (m_mode == GridInputMode::OwnMode) {
         if (previous.isValid() && previous != current)
             finishEdit(previous, false);
         // After a reset of the table the same cell comes back: keep editing it
@@ -700,7 +700,7 @@ void TExtGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         Q_EMIT currentCellChanged(LedgerTableModel::tableColumn(current), LedgerTableModel::tableRow(current));
 }
 
-void TExtGrid::setLedgerColumnHidden(int col, bool hidden)
+void LedgerGrid::setLedgerColumnHidden(int col, bool hidden)
 {
     if (col > 0)
         setColumnHidden(LedgerTableModel::toModelColumn(col), hidden);

@@ -1,4 +1,4 @@
-#include "editing/DateColumn.h"
+#include "ledger/DateColumn.h"
 
 #include "ledger/ColumnKeys.h"
 #include "ledger/LedgerTable.h"
@@ -32,7 +32,7 @@ QString redisplayed(const QString &yearText, const QString &oldDate, const DateM
 
 } // namespace
 
-void showWarekiYmd(LedgerTable &table, const ColumnMap &columns, const DateModes &modes, const EraSettings &era)
+void showEraDates(LedgerTable &table, const ColumnMap &columns, const DateModes &modes, const EraSettings &era)
 {
     const int dateCol = columns.wmd();
     const int codeCol = columns.wym();
@@ -45,13 +45,13 @@ void showWarekiYmd(LedgerTable &table, const ColumnMap &columns, const DateModes
         // blanked keeps its blank date.
         if (!isAsciiNumber(head) || head.size() != 4 || head.toInt() <= 1900 || date.isEmpty())
             continue;
-        const int base = isNewEra(code, era) ? era.newSeireki() : kHeiseiBase;
+        const int base = isNewEra(code, era) ? era.newEraStartYear() : kHeiseiBase;
         table.setCell(dateCol, row, redisplayed(twoDigits(head.toInt() - base), date, modes));
     }
     table.endBulkChange();
 }
 
-void showSeirekiYmd(LedgerTable &table, const ColumnMap &columns, const DateModes &modes)
+void showWesternDates(LedgerTable &table, const ColumnMap &columns, const DateModes &modes)
 {
     const int dateCol = columns.wmd();
     const int codeCol = columns.wym();
@@ -69,9 +69,9 @@ void showSeirekiYmd(LedgerTable &table, const ColumnMap &columns, const DateMode
 void showDateColumn(LedgerTable &table, const ColumnMap &columns, const DateModes &modes, const EraSettings &era)
 {
     if (modes.era)
-        showWarekiYmd(table, columns, modes, era);
+        showEraDates(table, columns, modes, era);
     else
-        showSeirekiYmd(table, columns, modes);
+        showWesternDates(table, columns, modes);
 }
 
 RowRange rebuildRowRange(int selectionTop, int selectionBottom, int currentRow, int rowCount)
@@ -112,7 +112,7 @@ bool rebuildYearCodes(LedgerTable &table, const ColumnMap &columns, const DateMo
     std::optional<int> startYear;
     if (modes.era) {
         const std::optional<int> box = yearNumber(boxes.yearBox);
-        startYear = heisei ? box.value_or(30) + kHeiseiBase : box.value_or(3) + era.newSeireki();
+        startYear = heisei ? box.value_or(30) + kHeiseiBase : box.value_or(3) + era.newEraStartYear();
     } else {
         startYear = yearNumber(boxes.yearBox);
     }
@@ -136,7 +136,7 @@ bool rebuildYearCodes(LedgerTable &table, const ColumnMap &columns, const DateMo
             && !isNewEra(firstCode, era) && firstCode.left(4).toInt() - kHeiseiBase == firstDate.left(2).toInt());
     auto eraBaseFor = [&](const QString &date) {
         if (firstInHeisei)
-            return date < firstDate ? era.newSeireki() : kHeiseiBase;
+            return date < firstDate ? era.newEraStartYear() : kHeiseiBase;
         return eraBoxBase(boxes.eraBox, era);
     };
 
@@ -191,7 +191,7 @@ YearBoxView yearBoxForLedger(const LedgerTable &table, const ColumnMap &columns,
         } else if (!box) {
             yearBox = row1CodeYear;
         } else if (*box < 1900) {
-            yearBox = QString::number(*box + (current.eraBox == EraBox::Heisei ? kHeiseiBase : era.newSeireki()));
+            yearBox = QString::number(*box + (current.eraBox == EraBox::Heisei ? kHeiseiBase : era.newEraStartYear()));
         }
     } else {
         view.maxLength = 2;
@@ -209,9 +209,9 @@ YearBoxView yearBoxForLedger(const LedgerTable &table, const ColumnMap &columns,
             yearBox = toDayInit(true, false, today, era).left(2);
         } else if (!box) {
             if (isAsciiNumber(row1CodeYear))
-                yearBox = QString::number(row1CodeYear.toInt() - (lastBeforeNewEra ? kHeiseiBase : era.newSeireki()));
+                yearBox = QString::number(row1CodeYear.toInt() - (lastBeforeNewEra ? kHeiseiBase : era.newEraStartYear()));
         } else if (*box > 1900) {
-            yearBox = QString::number(*box - (*box <= era.newSeireki() ? kHeiseiBase : era.newSeireki()));
+            yearBox = QString::number(*box - (*box <= era.newEraStartYear() ? kHeiseiBase : era.newEraStartYear()));
         }
         if (lastBeforeNewEra)
             view.boxes.eraBox = EraBox::Heisei;
@@ -219,6 +219,67 @@ YearBoxView yearBoxForLedger(const LedgerTable &table, const ColumnMap &columns,
     if (yearBox.size() == 1)
         yearBox.prepend(QLatin1Char('0'));
     return view;
+}
+
+DateCommit enterDateCell(LedgerTable &table, const ColumnMap &columns, int row, YearEraBoxes &boxes,
+                        const DateContext &ctx, int key)
+{
+    const int dateCol = columns.wmd();
+    const int codeCol = columns.wym();
+    const DateCommit commit = commitDateEntry(table.cell(dateCol, row), table.cell(codeCol, row), boxes, ctx, key);
+    table.setCell(dateCol, row, commit.cellText);
+    if (commit.status == DateStatus::Accepted) {
+        table.setCell(codeCol, row, commit.yearCode);
+        boxes = commit.boxes;
+    }
+    return commit;
+}
+
+bool rebuildRowYearCode(LedgerTable &table, const ColumnMap &columns, int row, const QString &dsgYear,
+                     const DateModes &modes, EraBox eraBox, const EraSettings &era)
+{
+    const std::optional<QString> code = buildYearCode(table.cell(columns.wmd(), row), dsgYear, modes, eraBox, era);
+    if (!code)
+        return false;
+    table.setCell(columns.wym(), row, *code);
+    return true;
+}
+
+DateCommit commitCalendarPick(LedgerTable &table, const ColumnMap &columns, int row, const QString &calymd,
+                              const QString &calSeireki, YearEraBoxes &boxes, const DateContext &ctx)
+{
+    // The picked date is the one to store, so the entry is judged in its era.
+    YearEraBoxes work = boxes;
+    if (ctx.modes.era)
+        work.eraBox = eraBoxForYearCode(calSeireki, ctx.era);
+    const DateParse parse = parseDateEntry(calymd, table.cell(columns.wym(), row), work, ctx, 0);
+    if (parse.status != DateStatus::Accepted) {
+        DateCommit commit;
+        commit.status = parse.status;
+        commit.yearCode = table.cell(columns.wym(), row);
+        commit.boxes = boxes;
+        commit.message = parse.message;
+        commit.showMessage = parse.showMessage;
+        return commit;
+    }
+    const QString oldDate = table.cell(columns.wmd(), row);
+    const QString oldCode = table.cell(columns.wym(), row);
+    table.setCell(columns.wmd(), row, parse.cellText);
+    table.setCell(columns.wym(), row, calSeireki);
+    // The committed text goes through the dotted path, which takes its year
+    // from the year code just written.
+    YearEraBoxes after = parse.boxes;
+    DateCommit commit = enterDateCell(table, columns, row, after, ctx, datekey::Quiet);
+    if (commit.status != DateStatus::Accepted) {
+        table.setCell(columns.wmd(), row, oldDate);
+        table.setCell(columns.wym(), row, oldCode);
+        commit.cellText = oldDate;
+        commit.yearCode = oldCode;
+        commit.boxes = boxes;
+        return commit;
+    }
+    boxes = after;
+    return commit;
 }
 
 } // namespace cashbook

@@ -1,6 +1,6 @@
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 
-#include "startup/DpiScale.h"
+#include "settings/DpiScale.h"
 #include "util/FileIo.h"
 #include "util/RealText.h"
 

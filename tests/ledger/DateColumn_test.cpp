@@ -1,4 +1,4 @@
-#include "editing/DateColumn.h"
+#include "ledger/DateColumn.h"
 
 #include "ledger/ColumnKeys.h"
 #include "ledger/LedgerTable.h"
@@ -151,10 +151,10 @@ TEST(ShowDateColumn, SwitchesCalendarsBothWays)
         {"2024.03.15", "20240315"},
     });
     LedgerTable table = western;
-    showWarekiYmd(table, columns(), DateModes{true, false}, EraSettings{});
+    showEraDates(table, columns(), DateModes{true, false}, EraSettings{});
     EXPECT_EQ(column(table, kDate), list({"31.04.30", "01.05.01", "", "06.03.15"}));
     EXPECT_EQ(table.cell(kDate, 0), u("年月日"));
-    showSeirekiYmd(table, columns(), DateModes{false, false});
+    showWesternDates(table, columns(), DateModes{false, false});
     EXPECT_TRUE(table == western);
 
     LedgerTable monthDay = western;

@@ -49,7 +49,7 @@ enum class SubtotalMode {
     SubAccount, // also "*** 細計 ***" (SSK) after each sub-account group within an account
 };
 
-struct NoteKeisanOptions
+struct CalculationOptions
 {
     SubtotalMode subtotals = SubtotalMode::None; // kmkflg
     // downk: kept for the callers of the incremental run. The full pass is
@@ -64,7 +64,7 @@ struct NoteKeisanOptions
 };
 
 // Kept by the main window between runs.
-struct NoteKeisanState
+struct CalculationState
 {
     // The ledger uses period totals; reset when a ledger is opened, set by the
     // period-total commands, the settings and by runs that meet a TGK row in a
@@ -77,7 +77,7 @@ struct NoteKeisanState
     Amount gZandaka;
 };
 
-struct NoteKeisanResult
+struct CalculationResult
 {
     bool ran = false;    // false: nothing to calculate (one row, cursor on the last row, no amount columns)
     bool failed = false; // the grid is unchanged and failureMessage tells the row
@@ -95,9 +95,9 @@ struct NoteKeisanResult
 // of the account-sorted mode and the grand total row (appended when missing).
 // Everything is computed before the grid is touched: a failed run leaves it
 // unchanged. Running it again on its own result changes nothing.
-NoteKeisanResult NoteKeisan(LedgerTable &table, const ColumnMap &columns, const BalanceFormats &formats,
+CalculationResult recalculate(LedgerTable &table, const ColumnMap &columns, const BalanceFormats &formats,
                             const QString &pageList, const QString &comList,
-                            const NoteKeisanOptions &options, NoteKeisanState &state);
+                            const CalculationOptions &options, CalculationState &state);
 
 // The page flag string of a new ledger, used for a missing or short one.
 inline const QString kNewLedgerPageList = QStringLiteral("110000010000020000001000000000000000");

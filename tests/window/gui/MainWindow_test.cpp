@@ -1,5 +1,5 @@
-#include "ledger/gui/TExtGrid.h"
-#include "startup/gui/MainWindow.h"
+#include "ledger/gui/LedgerGrid.h"
+#include "window/gui/MainWindow.h"
 #include "util/FileIo.h"
 #include "util/gui/MessageBox.h"
 
@@ -127,7 +127,7 @@ TEST(MainWindow, TypedEntriesAreDatedAndBalanced)
     MainWindow w(inputFor(program.path(), data.path()));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    TExtGrid *grid = w.extGrid();
+    LedgerGrid *grid = w.extGrid();
     grid->setFocus();
     auto type = [&](int col, int row, const QString &text) {
         grid->setCurrentCell(col, row);
@@ -166,7 +166,7 @@ TEST(MainWindow, ScaleChangeClosesWithoutSaving)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QApplication::processEvents(); // first activation
-    TExtGrid *grid = w.extGrid();
+    LedgerGrid *grid = w.extGrid();
     grid->setCurrentCell(5, 2);
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("5"));
     QApplication::sendEvent(grid, &press);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/Era.h"
+#include "calendar/Era.h"
 
 #include <QString>
 
@@ -8,8 +8,6 @@
 
 namespace cashbook {
 
-class LedgerTable;
-class ColumnMap;
 
 // The ledger's calendar options, from its page flags.
 struct DateModes
@@ -74,14 +72,14 @@ struct DateParse
 // Parses date text typed into a row whose year-code cell holds
 // `rowYearCode`. Pure: the boxes the entry would change come back in the
 // result, and only with an accepted date; a refused entry leaves them alone.
-DateParse cutPiriod(const QString &text, const QString &rowYearCode, const YearEraBoxes &boxes,
+DateParse parseDateEntry(const QString &text, const QString &rowYearCode, const YearEraBoxes &boxes,
                     const DateContext &ctx, int key);
 
 // The year code of a date cell: `dsgYear` supplies the year of an "mm.dd"
 // cell; era dates are converted with the base of the era box. Nothing when
 // the cell is shorter than five characters or the result is no eight-digit
 // number.
-std::optional<QString> makeSeirekiCode(const QString &dateCell, const QString &dsgYear, const DateModes &modes,
+std::optional<QString> buildYearCode(const QString &dateCell, const QString &dsgYear, const DateModes &modes,
                                        EraBox eraBox, const EraSettings &era);
 
 // Whether a year code is eight digits that form a real calendar date.
@@ -103,21 +101,5 @@ struct DateCommit
 // year code and both boxes as they were.
 DateCommit commitDateEntry(const QString &text, const QString &rowYearCode, const YearEraBoxes &boxes,
                            const DateContext &ctx, int key);
-
-// The same on a ledger row: reads the date cell, writes the date cell and
-// the year-code cell, and updates `boxes`.
-DateCommit enterYmdCell(LedgerTable &table, const ColumnMap &columns, int row, YearEraBoxes &boxes,
-                        const DateContext &ctx, int key);
-
-// Builds the year code of a ledger row from its date cell (used after other
-// commands write dates). False when it cannot be built: the caller shows
-// kYearCodeFailedMessage and blocks editing; the year code is then untouched.
-bool makeSeirekiCell(LedgerTable &table, const ColumnMap &columns, int row, const QString &dsgYear,
-                     const DateModes &modes, EraBox eraBox, const EraSettings &era);
-
-// A date chosen in the calendar picker: `calymd` is the typed form
-// (yyyymmdd Western, eemmdd era), `calSeireki` the year code.
-DateCommit commitCalendarPick(LedgerTable &table, const ColumnMap &columns, int row, const QString &calymd,
-                              const QString &calSeireki, YearEraBoxes &boxes, const DateContext &ctx);
 
 } // namespace cashbook

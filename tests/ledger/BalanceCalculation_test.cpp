@@ -1,7 +1,7 @@
-#include "editing/BalanceCalculation.h"
+#include "ledger/BalanceCalculation.h"
 #include "ledger/LedgerTable.h"
 #include "ledger/TsvLedger.h"
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 #include "support/CliRunner.h"
 
 #include <QTemporaryDir>
@@ -68,24 +68,24 @@ struct Fixture
     QStringList expected;
     QString pageList = kMonthly;
     QString comList = kCom;
-    NoteKeisanOptions options = {};
+    CalculationOptions options = {};
     QStringList messages = {};
 };
 
 const QString kTotal = QStringLiteral("|***** 合   計 *****|");
 const QString kMissingRow3 = missingPeriodTotalMessage(3);
 
-NoteKeisanOptions accountSort(SubtotalMode mode)
+CalculationOptions accountSort(SubtotalMode mode)
 {
-    NoteKeisanOptions o;
+    CalculationOptions o;
     o.subtotals = mode;
     o.view = LedgerView::AccountSort;
     return o;
 }
 
-NoteKeisanOptions view(LedgerView v, bool allShow = false)
+CalculationOptions view(LedgerView v, bool allShow = false)
 {
-    NoteKeisanOptions o;
+    CalculationOptions o;
     o.view = v;
     o.allShow = allShow;
     return o;
@@ -190,9 +190,9 @@ const std::vector<Fixture> &fixtures()
     return all;
 }
 
-NoteKeisanResult run(Ledger &l, const Fixture &f, NoteKeisanState &state)
+CalculationResult run(Ledger &l, const Fixture &f, CalculationState &state)
 {
-    return NoteKeisan(l.table, l.map, BalanceFormats::forPageList(f.pageList), f.pageList, f.comList, f.options,
+    return recalculate(l.table, l.map, BalanceFormats::forPageList(f.pageList), f.pageList, f.comList, f.options,
                       state);
 }
 
@@ -203,8 +203,8 @@ TEST(BalanceCalculation, Fixtures)
     for (const Fixture &f : fixtures()) {
         SCOPED_TRACE(f.name);
         Ledger l = makeLedger(f.keys, f.input);
-        NoteKeisanState state;
-        const NoteKeisanResult r = run(l, f, state);
+        CalculationState state;
+        const CalculationResult r = run(l, f, state);
         ASSERT_TRUE(r.ran);
         ASSERT_FALSE(r.failed) << r.failureMessage.toStdString();
         EXPECT_EQ(rowsOf(l.table), f.expected);
@@ -219,10 +219,10 @@ TEST(BalanceCalculation, SecondRunChangesNothing)
     for (const Fixture &f : fixtures()) {
         SCOPED_TRACE(f.name);
         Ledger l = makeLedger(f.keys, f.input);
-        NoteKeisanState state;
+        CalculationState state;
         run(l, f, state);
         const LedgerTable once = l.table;
-        const NoteKeisanResult second = run(l, f, state);
+        const CalculationResult second = run(l, f, state);
         EXPECT_FALSE(second.failed);
         EXPECT_EQ(rowsOf(l.table), rowsOf(once));
         EXPECT_EQ(second.messages, f.messages); // once per run, in every run
@@ -235,7 +235,7 @@ TEST(BalanceCalculation, IncrementalRunGivesTheFullRunsGrid)
         SCOPED_TRACE(f.name);
         Ledger full = makeLedger(f.keys, f.input);
         Ledger incremental = full;
-        NoteKeisanState s1, s2;
+        CalculationState s1, s2;
         run(full, f, s1);
         Fixture inc = f;
         inc.options.incremental = true;
@@ -248,8 +248,8 @@ TEST(BalanceCalculation, TotalsBarAndClosingBalanceComeFromTheLastRow)
 {
     Fixture f = fixtures().front();
     Ledger l = makeLedger(f.keys, f.input);
-    NoteKeisanState state;
-    const NoteKeisanResult r = run(l, f, state);
+    CalculationState state;
+    const CalculationResult r = run(l, f, state);
     EXPECT_EQ(r.barReceipts, QStringLiteral("1,200"));
     EXPECT_EQ(r.barPayments, QStringLiteral("300"));
     EXPECT_EQ(r.barBalance, QStringLiteral("900"));
@@ -263,14 +263,14 @@ TEST(BalanceCalculation, MeetingAPeriodTotalTurnsPeriodTotalsOn)
         return QLatin1StringView(x.name) == QLatin1StringView("PeriodTotalAndCumulativeChain");
     });
     Ledger l = makeLedger(f.keys, f.input);
-    NoteKeisanState state;
+    CalculationState state;
     run(l, f, state);
     EXPECT_TRUE(state.useGoukei);
 
     Fixture yearly = f;
     yearly.pageList = kYearly;
     Ledger y = makeLedger(f.keys, f.input);
-    NoteKeisanState ys;
+    CalculationState ys;
     run(y, yearly, ys);
     EXPECT_FALSE(ys.useGoukei);
 }
@@ -288,11 +288,11 @@ TEST(BalanceCalculation, FailedRunLeavesTheGridUnchanged)
         SCOPED_TRACE(c.name);
         Ledger l = makeLedger(kKeys, c.rows);
         const LedgerTable before = l.table;
-        NoteKeisanState state;
-        NoteKeisanOptions o;
+        CalculationState state;
+        CalculationOptions o;
         o.allShow = c.allShow;
-        const NoteKeisanResult r =
-            NoteKeisan(l.table, l.map, BalanceFormats::forPageList(kMonthly), kMonthly, kCom, o, state);
+        const CalculationResult r =
+            recalculate(l.table, l.map, BalanceFormats::forPageList(kMonthly), kMonthly, kCom, o, state);
         EXPECT_TRUE(r.failed);
         EXPECT_EQ(r.failureMessage, QString::fromUtf8(c.message));
         EXPECT_TRUE(l.table == before);
@@ -301,16 +301,16 @@ TEST(BalanceCalculation, FailedRunLeavesTheGridUnchanged)
 
 TEST(BalanceCalculation, NothingToDo)
 {
-    NoteKeisanState state;
+    CalculationState state;
     Ledger titlesOnly = makeLedger(kKeys, {});
-    EXPECT_FALSE(NoteKeisan(titlesOnly.table, titlesOnly.map, {}, kMonthly, kCom, {}, state).ran);
+    EXPECT_FALSE(recalculate(titlesOnly.table, titlesOnly.map, {}, kMonthly, kCom, {}, state).ran);
     EXPECT_EQ(titlesOnly.table.rowCount(), 1);
 
     Ledger l = makeLedger(kKeys, {"売上|A|1,000|||", "売上|B|1,000|||"});
     const LedgerTable before = l.table;
-    NoteKeisanOptions onLastRow;
+    CalculationOptions onLastRow;
     onLastRow.currentRow = 2;
-    EXPECT_FALSE(NoteKeisan(l.table, l.map, {}, kMonthly, kCom, onLastRow, state).ran);
+    EXPECT_FALSE(recalculate(l.table, l.map, {}, kMonthly, kCom, onLastRow, state).ran);
     EXPECT_TRUE(l.table == before);
 }
 
@@ -320,8 +320,8 @@ TEST(BalanceCalculation, ShownZerosAndWideNumbers)
     BalanceFormats f;
     f.balance.showZero = true;
     f.payments.decimals = 2;
-    NoteKeisanState state;
-    NoteKeisan(l.table, l.map, f, kMonthly, kCom, {}, state);
+    CalculationState state;
+    recalculate(l.table, l.map, f, kMonthly, kCom, {}, state);
     EXPECT_EQ(rowsOf(l.table), (QStringList{"売上|A|3,000,000,000||3,000,000,000|", "雑費|B||3,000,000,000|0|",
                                             kTotal + "3,000,000,000|3,000,000,000.00|0|NGK"}));
 }

@@ -1,4 +1,4 @@
-#include "editing/BalanceCalculation.h"
+#include "ledger/BalanceCalculation.h"
 
 #include "ledger/LedgerTable.h"
 
@@ -227,7 +227,7 @@ class Calculator final
 {
 public:
     Calculator(LedgerTable &table, const Columns &c, const BalanceFormats &fmt, const QString &pageList,
-               const QString &comList, const NoteKeisanOptions &opt, NoteKeisanState &state)
+               const QString &comList, const CalculationOptions &opt, CalculationState &state)
         : m_table(table), m_c(c), m_fmt(fmt), m_opt(opt), m_state(state)
     {
         const QString &page = pageList.size() >= kNewLedgerPageList.size() ? pageList : kNewLedgerPageList;
@@ -241,7 +241,7 @@ public:
     }
 
     void compute();
-    void apply(NoteKeisanResult &result);
+    void apply(CalculationResult &result);
 
     QStringList messages;
     bool useGoukei = false;
@@ -271,8 +271,8 @@ private:
     LedgerTable &m_table;
     const Columns m_c;
     const BalanceFormats m_fmt;
-    const NoteKeisanOptions m_opt;
-    NoteKeisanState &m_state;
+    const CalculationOptions m_opt;
+    CalculationState &m_state;
     QChar m_closing, m_autoCarry, m_dataKind;
     bool m_keepBalAllSummary = false, m_keepBalAccountSummary = false, m_row1OutOfPeriodTotal = false;
 
@@ -716,7 +716,7 @@ void Calculator::afterRow(const WorkRow &w, int i)
     }
 }
 
-void Calculator::apply(NoteKeisanResult &result)
+void Calculator::apply(CalculationResult &result)
 {
     LedgerTable &t = m_table;
     const int walked = int(m_rows.size()) - 1;
@@ -807,11 +807,11 @@ void Calculator::apply(NoteKeisanResult &result)
 
 } // namespace
 
-NoteKeisanResult NoteKeisan(LedgerTable &table, const ColumnMap &columns, const BalanceFormats &formats,
+CalculationResult recalculate(LedgerTable &table, const ColumnMap &columns, const BalanceFormats &formats,
                             const QString &pageList, const QString &comList,
-                            const NoteKeisanOptions &options, NoteKeisanState &state)
+                            const CalculationOptions &options, CalculationState &state)
 {
-    NoteKeisanResult result;
+    CalculationResult result;
     state.errmsg = false;
     const int last = table.rowCount() - 1;
     const Columns c{columns.wno(), columns.wkm(), columns.skc(), columns.skm(), columns.wtn(),

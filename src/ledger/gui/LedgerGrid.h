@@ -15,17 +15,17 @@ class LedgerTableModel;
 
 // The grid's own input mode ("KIV入力モード") or standard in-place editing
 // ("標準入力モード").
-enum class TColumnMode { stExtGrid, stStringGrid };
+enum class GridInputMode { OwnMode, StandardMode };
 
 // The ledger grid: a view of a LedgerTable whose title row is the horizontal
 // header and whose row-number column is the vertical header. All positions in
 // this interface are ledger positions (column, row), data from (1, 1).
-class TExtGrid : public QTableView
+class LedgerGrid : public QTableView
 {
     Q_OBJECT
 public:
-    explicit TExtGrid(LedgerTable *table, QWidget *parent = nullptr);
-    ~TExtGrid() override;
+    explicit LedgerGrid(LedgerTable *table, QWidget *parent = nullptr);
+    ~LedgerGrid() override;
 
     LedgerTable *table() const;
     void setTable(LedgerTable *table);
@@ -43,11 +43,11 @@ public:
     void setColShowZero(const QString &list);
     bool isNumberColumn(int col) const { return m_formats.isNumber(col); }
 
-    TColumnMode ColumnMode() const { return m_mode; }
-    void setColumnMode(TColumnMode mode);
-    bool CaretTakePos() const { return m_caretTakePos; }
+    GridInputMode inputMode() const { return m_mode; }
+    void setColumnMode(GridInputMode mode);
+    bool caretTakesPosition() const { return m_caretTakePos; }
     void setCaretTakePos(bool on) { m_caretTakePos = on; }
-    bool CellAllSelect() const { return m_cellAllSelect; }
+    bool selectsAllOnEntry() const { return m_cellAllSelect; }
     void setCellAllSelect(bool on) { m_cellAllSelect = on; }
     bool insertMode() const { return m_editor.insertMode(); }
     void setInsertMode(bool insert);
@@ -57,8 +57,8 @@ public:
     void setNormalColor(const QColor &color) { m_normalColor = color; }
 
     bool Modified() const { return m_editor.Modified(); }
-    QString ShowText() const { return m_editor.ShowText(); }
-    int LeftCount() const { return m_editor.caretPos(); }
+    QString shownText() const { return m_editor.shownText(); }
+    int caretPosition() const { return m_editor.caretPos(); }
     const CellEditor &editor() const { return m_editor; }
 
     // The current cell; -1 when there is none.
@@ -79,20 +79,20 @@ public:
     void setPerInch(int dpi);
     GridMeasures measures() const;
     // Pixel width of a text in the grid's font (+2; 0 for empty).
-    int TextWidth(const QString &text) const;
+    int measureText(const QString &text) const;
 
-    QString ShowNumGrid(int ACol, const QString &S, bool sComma, bool &Err) const;
-    static QString CommaCut(const QString &trgstr);
+    QString formatNumberCell(int ACol, const QString &S, bool sComma, bool &Err) const;
+    static QString removeSeparators(const QString &trgstr);
     QString mSetTitleWidht(int ACol, const QString &trg) const;
-    int ChengeWidthSize(int uCol);
-    void ApplyColumnLengths();
+    int changeWidthSize(int uCol);
+    void applyColumnLengths();
 
     // Empties the current cell and the editing state.
     void Clear();
     // Reloads the editing state from the current cell.
-    void UpdateCell();
+    void updateCell();
     // Replaces the edited text of the current cell.
-    void PasteFromClipboard(const QString &S);
+    void pasteText(const QString &S);
 
 Q_SIGNALS:
     // After each edit of the current cell (typing, deleting).
@@ -118,7 +118,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
-    friend class ExtGridDelegate;
+    friend class LedgerGridDelegate;
     friend class TotalsBar;
 
     void recomputeMeasures();
@@ -136,7 +136,7 @@ private:
     LedgerTableModel *m_model = nullptr;
     GridColumnFormats m_formats;
     CellEditor m_editor;
-    TColumnMode m_mode = TColumnMode::stExtGrid;
+    GridInputMode m_mode = GridInputMode::OwnMode;
     bool m_caretTakePos = true;
     bool m_cellAllSelect = true;
     QColor m_normalColor = QColor(255, 255, 255);

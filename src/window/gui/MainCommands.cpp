@@ -1,9 +1,9 @@
-#include "startup/gui/MainCommands.h"
+#include "window/gui/MainCommands.h"
 
 #include "ledger/LedgerFileRules.h"
-#include "startup/CommandTable.h"
-#include "startup/CommonSettings.h"
-#include "startup/gui/MainWindow.h"
+#include "window/CommandTable.h"
+#include "settings/CommonSettings.h"
+#include "window/gui/MainWindow.h"
 #include "util/gui/MessageBox.h"
 
 #include <QAction>

@@ -1,19 +1,20 @@
-#include "startup/gui/MainWindow.h"
+#include "window/gui/MainWindow.h"
 
-#include "editing/DateEntry.h"
-#include "editing/Era.h"
+#include "calendar/DateEntry.h"
+#include "ledger/DateColumn.h"
+#include "calendar/Era.h"
 #include "ledger/ColumnLists.h"
 #include "ledger/LedgerFileRules.h"
 #include "ledger/gui/LedgerTableModel.h"
-#include "ledger/gui/TExtGrid.h"
+#include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/TotalsBar.h"
-#include "startup/DpiScale.h"
+#include "settings/DpiScale.h"
 #include "startup/FirstRun.h"
 #include "startup/gui/InstallDialog.h"
-#include "startup/gui/MainCommands.h"
+#include "window/gui/MainCommands.h"
 #include "util/gui/MessageBox.h"
 
-#include "editing/DateColumn.h"
+#include "ledger/DateColumn.h"
 #include <QItemSelectionModel>
 #include <QLineEdit>
 
@@ -122,7 +123,7 @@ void MainWindow::showEmptyLedger()
     const ColumnIndex index = ColumnIndex::fromKeys(lists.codeList);
     m_ledger.beginBulkChange();
     m_ledger.setRowCount(15);
-    const ColumnGeometry geometry = columChenge(lists, index, m_ledger, fontMetrics().averageCharWidth());
+    const ColumnGeometry geometry = layoutColumns(lists, index, m_ledger, fontMetrics().averageCharWidth());
     for (int r = 1; r < m_ledger.rowCount(); ++r)
         m_ledger.setCell(0, r, QString::number(r));
     m_ledger.endBulkChange();
@@ -135,14 +136,14 @@ void MainWindow::showEmptyLedger()
     m_columns = ColumnMap(lists.codeList);
     m_totals->followLedger();
     m_lineText->setText(QStringLiteral("Max:%1").arg(m_ledger.rowCount() - 1));
-    NoteKeisan();
+    recalculate();
 }
 
-bool MainWindow::NoteKeisan(int cursorRow)
+bool MainWindow::recalculate(int cursorRow)
 {
-    NoteKeisanOptions options;
+    CalculationOptions options;
     options.currentRow = cursorRow;
-    const NoteKeisanResult result = cashbook::NoteKeisan(m_ledger, m_columns, BalanceFormats::forPageList(pageList()),
+    const CalculationResult result = cashbook::recalculate(m_ledger, m_columns, BalanceFormats::forPageList(pageList()),
                                                          pageList(), com().ComList, options, m_calcState);
     for (const QString &message : result.messages)
         showMessageBox(message, MsgKind::Warning);
@@ -217,7 +218,7 @@ void MainWindow::makeSeirekiClick()
         return;
     }
     m_saveOn = true;
-    NoteKeisan();
+    recalculate();
 }
 
 // The year and era boxes for the ledger on screen.
@@ -238,7 +239,7 @@ void MainWindow::commitDateCell(int row)
 {
     const DateContext ctx = dateContext();
     YearEraBoxes boxes{m_yearBox->currentText(), eraBoxFromText(m_gengouBox->currentText())};
-    const DateCommit commit = enterYmdCell(m_ledger, m_columns, row, boxes, ctx, datekey::Enter);
+    const DateCommit commit = enterDateCell(m_ledger, m_columns, row, boxes, ctx, datekey::Enter);
     if (commit.status == DateStatus::Refused && commit.showMessage)
         showMessageBox(commit.message, MsgKind::Warning);
     if (commit.status == DateStatus::Accepted) {
@@ -255,7 +256,7 @@ void MainWindow::cellCommitted(int col, int row)
     if (col == m_columns.wmd())
         commitDateCell(row);
     m_saveOn = true;
-    NoteKeisan(row);
+    recalculate(row);
 }
 
 void MainWindow::buildWidgets()
@@ -290,17 +291,17 @@ void MainWindow::buildWidgets()
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_grid = new TExtGrid(&m_ledger, central);
+    m_grid = new LedgerGrid(&m_ledger, central);
     m_grid->setObjectName(QStringLiteral("ExtGrid1"));
     m_totals = new TotalsBar(&m_totalsTable, m_grid, central);
     m_totals->setObjectName(QStringLiteral("ExtGrid2"));
-    connect(m_grid, &TExtGrid::cellCommitted, this, &MainWindow::cellCommitted);
-    connect(m_grid, &TExtGrid::insertModeChanged, this, [this](bool insert) {
+    connect(m_grid, &LedgerGrid::cellCommitted, this, &MainWindow::cellCommitted);
+    connect(m_grid, &LedgerGrid::insertModeChanged, this, [this](bool insert) {
         m_insertText->setText(insert ? QStringLiteral("挿入") : QStringLiteral("上書"));
     });
-    connect(m_grid, &TExtGrid::cellChanged, this, [this] { m_autoSave.activity(); });
-    connect(m_grid, &TExtGrid::currentCellChanged, this, [this] { m_autoSave.activity(); });
-    connect(m_grid, &TExtGrid::enterPressed, this, [this](int col, int row) {
+    connect(m_grid, &LedgerGrid::cellChanged, this, [this] { m_autoSave.activity(); });
+    connect(m_grid, &LedgerGrid::currentCellChanged, this, [this] { m_autoSave.activity(); });
+    connect(m_grid, &LedgerGrid::enterPressed, this, [this](int col, int row) {
         // Enter moves right (wrapping to the next row), down, or stays.
         switch (m_commands->enterMove()) {
         case MainCommands::EnterMove::Right: {
@@ -439,10 +440,10 @@ void MainWindow::checkLedgerDpi()
 
 void MainWindow::displayScaleChanged(int dpi)
 {
-    if (m_state.instError || m_startKiv || dpi == m_input.sysDpi || m_scaleChenge)
+    if (m_state.instError || m_startKiv || dpi == m_input.sysDpi || m_scaleChanged)
         return;
     m_input.sysDpi = dpi;
-    m_scaleChenge = true;
+    m_scaleChanged = true;
     showMessageBox(QStringLiteral("Windowsのスケール（DPI）が変更されました。\r一旦終了します。"), MsgKind::Information);
     m_saveOn = false;
     com().changed = false;

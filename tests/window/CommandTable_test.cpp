@@ -1,4 +1,4 @@
-#include "startup/CommandTable.h"
+#include "window/CommandTable.h"
 
 #include <QHash>
 #include <QSet>

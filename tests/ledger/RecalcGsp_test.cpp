@@ -1,7 +1,7 @@
-#include "editing/BalanceCalculation.h"
+#include "ledger/BalanceCalculation.h"
 #include "ledger/GspFile.h"
 #include "ledger/TsvLedger.h"
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 #include "support/CliRunner.h"
 
 #include <QDir>
@@ -50,8 +50,8 @@ TEST(RecalcCli, ReadsACashBookWithItsOwnPageFlags)
     ASSERT_FALSE(read.failed());
     LedgerTable expected = read.book->table;
     const QString pages = read.book->board.pageList;
-    NoteKeisanState state;
-    ASSERT_FALSE(NoteKeisan(expected, ColumnMap(read.book->keys), BalanceFormats::forPageList(pages), pages,
+    CalculationState state;
+    ASSERT_FALSE(recalculate(expected, ColumnMap(read.book->keys), BalanceFormats::forPageList(pages), pages,
                             QString::fromLatin1(kDefaultComList), {}, state)
                      .failed);
     QString text = formatTsvLedger(read.book->keys, expected);

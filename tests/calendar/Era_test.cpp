@@ -1,4 +1,4 @@
-#include "editing/Era.h"
+#include "calendar/Era.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@ QString u(const char *text)
 TEST(Era, DerivedValuesAndYearCodes)
 {
     EraSettings era;
-    EXPECT_EQ(era.newSeireki(), 2018);
+    EXPECT_EQ(era.newEraStartYear(), 2018);
     era.jpToday = 0; // unreadable: counts as 2019
-    EXPECT_EQ(era.newSeireki(), 2018);
+    EXPECT_EQ(era.newEraStartYear(), 2018);
     era.jpToday = 20310101;
-    EXPECT_EQ(era.newSeireki(), 2030);
+    EXPECT_EQ(era.newEraStartYear(), 2030);
 
     EXPECT_EQ(yearCodeNumber(u("20190430")), 20190430);
     EXPECT_EQ(yearCodeNumber(QString()), kUnreadableYearCode);

@@ -1,4 +1,5 @@
-#include "editing/DateEntry.h"
+#include "calendar/DateEntry.h"
+#include "ledger/DateColumn.h"
 
 #include "ledger/ColumnKeys.h"
 #include "ledger/LedgerTable.h"
@@ -139,7 +140,7 @@ TEST(DateEntryGrammar, KeysDecideWhichMessagesAreShown)
     };
     const YearEraBoxes boxes{u("2024"), EraBox::Reiwa};
     for (const Case &c : cases) {
-        const DateParse got = cutPiriod(u(c.text), u(c.rowYearCode), boxes, context(W), c.key);
+        const DateParse got = parseDateEntry(u(c.text), u(c.rowYearCode), boxes, context(W), c.key);
         EXPECT_EQ(got.status, DateStatus::Refused) << c.text;
         EXPECT_EQ(got.dsgYear, u("0")) << c.text;
         EXPECT_EQ(got.showMessage, c.shown) << c.text << " key " << c.key;
@@ -148,7 +149,7 @@ TEST(DateEntryGrammar, KeysDecideWhichMessagesAreShown)
 
 TEST(DateEntryGrammar, BlankLeavesDsgYearUnset)
 {
-    const DateParse got = cutPiriod(u("00"), QString(), YearEraBoxes{u("2024"), EraBox::Reiwa}, context(W), datekey::Enter);
+    const DateParse got = parseDateEntry(u("00"), QString(), YearEraBoxes{u("2024"), EraBox::Reiwa}, context(W), datekey::Enter);
     EXPECT_EQ(got.status, DateStatus::Blank);
     EXPECT_TRUE(got.dsgYear.isEmpty());
     EXPECT_TRUE(got.message.isEmpty());
@@ -170,7 +171,7 @@ TEST(DateEntryGrammar, ValidatesWithTheEraBaseThatWillBeStored)
 TEST(MakeSeirekiCode, ConvertsByModeAndEraBox)
 {
     EraSettings era;
-    era.jpSeireki = 2017; // differs from newSeireki (2018) so each base shows
+    era.jpSeireki = 2017; // differs from newEraStartYear (2018) so each base shows
     struct Case { bool eraMode; const char *cell; const char *dsgYear; EraBox box; const char *code; };
     const Case cases[] = {
         {false, "2024.03.15", "0", EraBox::Reiwa, "20240315"},
@@ -185,7 +186,7 @@ TEST(MakeSeirekiCode, ConvertsByModeAndEraBox)
         {false, "", "2024", EraBox::Reiwa, nullptr},
     };
     for (const Case &c : cases) {
-        const auto got = makeSeirekiCode(u(c.cell), u(c.dsgYear), DateModes{c.eraMode, false}, c.box, era);
+        const auto got = buildYearCode(u(c.cell), u(c.dsgYear), DateModes{c.eraMode, false}, c.box, era);
         if (c.code)
             EXPECT_EQ(got.value_or(u("<none>")), u(c.code)) << c.cell;
         else
@@ -220,7 +221,7 @@ TEST(EnterYmdCell, WritesDateAndYearCodeAndBoxes)
     const ColumnMap columns(kDefaultKeyList.split(QLatin1Char(',')));
     LedgerTable table = ledgerWithRow(u("060315"), QString());
     YearEraBoxes boxes{u("05"), EraBox::Heisei};
-    const DateCommit got = enterYmdCell(table, columns, 1, boxes, context(E), datekey::Enter);
+    const DateCommit got = enterDateCell(table, columns, 1, boxes, context(E), datekey::Enter);
     EXPECT_EQ(got.status, DateStatus::Accepted);
     EXPECT_EQ(table.cell(1, 1), u("06.03.15"));
     // The era box said 平成 while parsing: 1988 + 6.
@@ -233,7 +234,7 @@ TEST(EnterYmdCell, RefusalEmptiesTheCellOnly)
     const ColumnMap columns(kDefaultKeyList.split(QLatin1Char(',')));
     LedgerTable table = ledgerWithRow(u("31.02.30"), u("20190430"));
     YearEraBoxes boxes{u("05"), EraBox::Reiwa};
-    const DateCommit got = enterYmdCell(table, columns, 1, boxes, context(E), datekey::Enter);
+    const DateCommit got = enterDateCell(table, columns, 1, boxes, context(E), datekey::Enter);
     EXPECT_EQ(got.status, DateStatus::Refused);
     EXPECT_EQ(table.cell(1, 1), QString());
     EXPECT_EQ(table.cell(9, 1), u("20190430"));
@@ -244,10 +245,10 @@ TEST(EnterYmdCell, MakeSeirekiCellFailsOnShortDate)
 {
     const ColumnMap columns(kDefaultKeyList.split(QLatin1Char(',')));
     LedgerTable table = ledgerWithRow(u("3.15"), u("20240101"));
-    EXPECT_FALSE(makeSeirekiCell(table, columns, 1, u("2024"), DateModes{}, EraBox::Reiwa, EraSettings{}));
+    EXPECT_FALSE(rebuildRowYearCode(table, columns, 1, u("2024"), DateModes{}, EraBox::Reiwa, EraSettings{}));
     EXPECT_EQ(table.cell(9, 1), u("20240101"));
     table.setCell(1, 1, u("03.15"));
-    EXPECT_TRUE(makeSeirekiCell(table, columns, 1, u("2024"), DateModes{}, EraBox::Reiwa, EraSettings{}));
+    EXPECT_TRUE(rebuildRowYearCode(table, columns, 1, u("2024"), DateModes{}, EraBox::Reiwa, EraSettings{}));
     EXPECT_EQ(table.cell(9, 1), u("20240315"));
 }
 

@@ -1,6 +1,6 @@
-#include "editing/Era.h"
+#include "calendar/Era.h"
 
-#include "startup/CommonSettings.h"
+#include "settings/CommonSettings.h"
 
 namespace cashbook {
 
@@ -26,7 +26,7 @@ EraBox eraBoxFromText(const QString &text)
     return EraBox::Empty;
 }
 
-int EraSettings::newSeireki() const
+int EraSettings::newEraStartYear() const
 {
     const QString head = QString::number(jpToday).left(4);
     bool ok = false;
@@ -78,7 +78,7 @@ int eraBoxBase(EraBox box, const EraSettings &era)
     case EraBox::Heisei:
         return kHeiseiBase;
     case EraBox::Reiwa:
-        return era.newSeireki();
+        return era.newEraStartYear();
     case EraBox::Empty:
         break;
     }

@@ -1,5 +1,5 @@
 #include "ledger/gui/LedgerTableModel.h"
-#include "ledger/gui/TExtGrid.h"
+#include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/TotalsBar.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         table = makeLedger(5);
-        grid = std::make_unique<TExtGrid>(table.get());
+        grid = std::make_unique<LedgerGrid>(table.get());
         grid->setColNumList(QStringLiteral("0,0,0,0,5,6,7"));
         grid->setColCommaList(QStringLiteral("0,0,0,0,1,1,1"));
         grid->setColDotList(QStringLiteral("0,0,0,0,2,0,0"));
@@ -64,7 +64,7 @@ protected:
     QString cell(int col, int row = 1) const { return table->cell(col, row); }
 
     std::unique_ptr<LedgerTable> table;
-    std::unique_ptr<TExtGrid> grid;
+    std::unique_ptr<LedgerGrid> grid;
 };
 
 } // namespace
@@ -105,11 +105,11 @@ TEST_F(GridTest, OwnModeTypingTable)
 TEST_F(GridTest, EnterCompletesCommitsAndLeavesMovingToOwner)
 {
     at(kIn, 2);
-    QSignalSpy committed(grid.get(), &TExtGrid::cellCommitted);
-    QSignalSpy entered(grid.get(), &TExtGrid::enterPressed);
+    QSignalSpy committed(grid.get(), &LedgerGrid::cellCommitted);
+    QSignalSpy entered(grid.get(), &LedgerGrid::enterPressed);
     type(QStringLiteral("1234."));
     EXPECT_EQ(cell(kIn, 2), QStringLiteral("1,234."));
-    EXPECT_EQ(grid->ShowText(), QStringLiteral("1,234."));
+    EXPECT_EQ(grid->shownText(), QStringLiteral("1,234."));
     key(Qt::Key_Return);
     EXPECT_EQ(cell(kIn, 2), QStringLiteral("1,234.00"));
     ASSERT_EQ(committed.count(), 1);
@@ -124,7 +124,7 @@ TEST_F(GridTest, EnterCompletesCommitsAndLeavesMovingToOwner)
 TEST_F(GridTest, LeavingAChangedAmountCompletesAndCommits)
 {
     at(kIn, 1);
-    QSignalSpy committed(grid.get(), &TExtGrid::cellCommitted);
+    QSignalSpy committed(grid.get(), &LedgerGrid::cellCommitted);
     type(QStringLiteral("7"));
     key(Qt::Key_Down);
     EXPECT_EQ(grid->currentRow(), 2);
@@ -136,7 +136,7 @@ TEST_F(GridTest, TextCellCaretInsertAndOverwrite)
 {
     table->setCell(kDesc, 1, QStringLiteral("abc"));
     at(kDesc, 1);
-    QSignalSpy modes(grid.get(), &TExtGrid::insertModeChanged);
+    QSignalSpy modes(grid.get(), &LedgerGrid::insertModeChanged);
     key(Qt::Key_Left);
     key(Qt::Key_Left);
     type(QStringLiteral("X"));
@@ -179,7 +179,7 @@ TEST_F(GridTest, WideTextWidensTheColumn)
     at(kDesc, 1);
     grid->setColumnWidthAt(kDesc, 30);
     type(QStringLiteral("a fairly long description"));
-    EXPECT_GT(grid->columnWidthAt(kDesc), grid->TextWidth(QStringLiteral("a fairly long description")));
+    EXPECT_GT(grid->columnWidthAt(kDesc), grid->measureText(QStringLiteral("a fairly long description")));
 }
 
 TEST_F(GridTest, OwnerRewriteOfEditedCellIsPickedUp)
@@ -207,8 +207,8 @@ TEST_F(GridTest, TableResetKeepsTheCurrentCell)
 
 TEST_F(GridTest, StandardModeFormatsOnCommit)
 {
-    grid->setColumnMode(TColumnMode::stStringGrid);
-    QSignalSpy committed(grid.get(), &TExtGrid::cellCommitted);
+    grid->setColumnMode(GridInputMode::StandardMode);
+    QSignalSpy committed(grid.get(), &LedgerGrid::cellCommitted);
     struct Case { int col; const char *typed; const char16_t *expected; };
     const Case cases[] = {
         {kIn, "1234", u"1,234.00"},
@@ -240,8 +240,8 @@ TEST_F(GridTest, SwitchingModesKeepsTheCell)
 {
     table->setCell(kOut, 1, QStringLiteral("1,000"));
     at(kOut, 1);
-    grid->setColumnMode(TColumnMode::stStringGrid);
-    grid->setColumnMode(TColumnMode::stExtGrid);
+    grid->setColumnMode(GridInputMode::StandardMode);
+    grid->setColumnMode(GridInputMode::OwnMode);
     type(QStringLiteral("5"));
     EXPECT_EQ(cell(kOut), QStringLiteral("10,005"));
 }
@@ -265,7 +265,7 @@ TEST_F(GridTest, CapacityListSetsColumnWidths)
 {
     grid->setColLenList(QStringLiteral("5,4,6,12,10,10,10"));
     const GridMeasures m = grid->measures();
-    EXPECT_EQ(grid->columnWidthAt(kIn), grid->TextWidth(QString(11, QLatin1Char('0'))) + m.margin());
+    EXPECT_EQ(grid->columnWidthAt(kIn), grid->measureText(QString(11, QLatin1Char('0'))) + m.margin());
     EXPECT_EQ(grid->columnFormats().capacity(kDesc), 12);
 }
 
@@ -275,7 +275,7 @@ namespace {
 qint64 requestsToShowAndScroll(int rows)
 {
     auto table = makeLedger(rows);
-    TExtGrid grid(table.get());
+    LedgerGrid grid(table.get());
     grid.setColNumList(QStringLiteral("0,0,0,0,5,6,7"));
     grid.resize(800, 500);
     grid.show();
@@ -304,7 +304,7 @@ TEST(TotalsBar, FollowsTheLedgerColumnsAndShowsOneRow)
 {
     auto ledgerTable = makeLedger(3);
     LedgerTable totals(8, 2);
-    TExtGrid ledger(ledgerTable.get());
+    LedgerGrid ledger(ledgerTable.get());
     ledger.setColNumList(QStringLiteral("0,0,0,0,5,6,7"));
     TotalsBar bar(&totals, &ledger);
     ledger.setColumnWidthAt(kIn, 123);
@@ -325,7 +325,7 @@ TEST(TotalsBar, TakesTheLedgersColumnCount)
     // table's first columns; the bar must still have a cell under them.
     auto ledgerTable = makeLedger(3);
     LedgerTable totals(8, 2);
-    TExtGrid ledger(ledgerTable.get());
+    LedgerGrid ledger(ledgerTable.get());
     TotalsBar bar(&totals, &ledger);
     ledgerTable->setColumnCount(12);
     EXPECT_EQ(totals.columnCount(), 12);

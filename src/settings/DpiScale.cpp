@@ -1,4 +1,4 @@
-#include "startup/DpiScale.h"
+#include "settings/DpiScale.h"
 
 namespace cashbook {
 

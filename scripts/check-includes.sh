@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Fails when a source folder includes from a folder above it in the layer
+# order, or when a core file includes a widget header. Prints each offending
+# line as file:line: text.
+set -euo pipefail
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+layers=(util settings calendar layout ledger network editing lists deposit analysis exchange print startup window app cli)
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+# app and cli stand side by side at the top; neither includes the other.
+rank[cli]=${rank[app]}
+
+status=0
+while IFS= read -r -d '' file; do
+    rel=${file#"$root"/src/}
+    from=${rel%%/*}
+    if [[ -z ${rank[$from]+x} ]]; then
+        echo "$file: folder '$from' is not in the layer order" >&2
+        status=1
+        continue
+    fi
+    core=1
+    [[ $rel == */gui/* || $from == app ]] && core=0
+    while IFS=: read -r line text; do
+        target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$text")
+        to=${target%%/*}
+        [[ $target == */* ]] || continue
+        [[ -n ${rank[$to]+x} ]] || continue
+        if (( rank[$to] > rank[$from] )) || { [[ $to != "$from" ]] && (( rank[$to] == rank[$from] )); }; then
+            echo "$file:$line: $text  ($from may not include $to)" >&2
+            status=1
+        elif (( core )) && [[ $target == */gui/* ]]; then
+            echo "$file:$line: $text  (core code may not include widgets)" >&2
+            status=1
+        fi
+    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
+done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+
+if (( status == 0 )); then
+    echo "include layers: ok"
+fi
+exit $status
