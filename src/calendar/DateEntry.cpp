@@ -1,5 +1,7 @@
 #include "calendar/DateEntry.h"
 
+#include "settings/FlagStrings.h"
+
 
 #include <QDate>
 
@@ -40,12 +42,10 @@ QString withoutLeadingBlanks(QString text)
 
 DateModes DateModes::fromPageFlags(const QString &pageList)
 {
-    auto flag = [&](int position) {
-        return position <= pageList.size() ? pageList.at(position - 1) : QLatin1Char('0');
-    };
+    const PageFlags flags(pageList);
     DateModes modes;
-    modes.era = flag(1) != QLatin1Char('0');
-    modes.monthDayOnly = flag(16) == QLatin1Char('1');
+    modes.era = !flags.is(PageFlag::EraDates, u'0');
+    modes.monthDayOnly = flags.isOn(PageFlag::MonthDayOnly);
     return modes;
 }
 

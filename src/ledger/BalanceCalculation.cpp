@@ -1,5 +1,7 @@
 #include "ledger/BalanceCalculation.h"
 
+#include "settings/FlagStrings.h"
+
 #include "ledger/LedgerTable.h"
 
 #include <algorithm>
@@ -22,7 +24,7 @@ QString calculationFailedMessage(int row)
 BalanceFormats BalanceFormats::forPageList(const QString &pageList)
 {
     const QString &flags = pageList.size() >= kNewLedgerPageList.size() ? pageList : kNewLedgerPageList;
-    const int decimals = flags.at(8) == QLatin1Char('1') ? 2 : 0;
+    const int decimals = PageFlags(flags).isOn(PageFlag::Decimals) ? 2 : 0;
     BalanceFormats f;
     f.receipts.decimals = f.payments.decimals = f.balance.decimals = decimals;
     return f;
@@ -231,13 +233,14 @@ public:
         : m_table(table), m_c(c), m_fmt(fmt), m_opt(opt), m_state(state)
     {
         const QString &page = pageList.size() >= kNewLedgerPageList.size() ? pageList : kNewLedgerPageList;
-        m_closing = page.at(1);
-        m_autoCarry = page.at(4);
-        m_dataKind = page.at(30);
-        auto com = [&](int pos) { return pos <= comList.size() && comList.at(pos - 1) == QLatin1Char('1'); };
-        m_keepBalAllSummary = com(1);
-        m_keepBalAccountSummary = com(11);
-        m_row1OutOfPeriodTotal = com(22);
+        const PageFlags pageFlags(page);
+        m_closing = pageFlags.at(PageFlag::Closing);
+        m_autoCarry = pageFlags.at(PageFlag::NoAutoCarryForward);
+        m_dataKind = pageFlags.at(PageFlag::DataKind);
+        const ComFlags comFlags(comList);
+        m_keepBalAllSummary = comFlags.isOn(ComFlag::AllAccountSummaryBalance);
+        m_keepBalAccountSummary = comFlags.isOn(ComFlag::AccountSummaryBalance);
+        m_row1OutOfPeriodTotal = comFlags.isOn(ComFlag::Row1OutOfPeriodTotal);
     }
 
     void compute();

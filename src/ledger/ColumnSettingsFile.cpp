@@ -208,7 +208,7 @@ ColumnReadResult ColumnSettingsFiles::readCash(ColumnLists &cash, LedgerTable *g
         r.written = write(LedgerKind::Cash, cash, ctx);
         r.yearColumnAdded = r.written->yearColumnAdded;
         if (mismatch)
-            settings.setShowFlag(8, u'0');
+            settings.setShowFlag(ShowFlag::LayoutRefit, u'0');
         return r;
     }
     if (!fromFile) {

@@ -209,7 +209,7 @@ GspBook newLedger(const NewLedgerOptions &o)
     book.title = o.title;
     book.board = defaultPageRecord(o.sysDpi, o.saveYear);
     book.board.noteCode = o.noteCode;
-    book.board.setPageFlag(pageflag::EraDates, o.westernDates ? u'0' : u'1');
+    book.board.setPageFlag(PageFlag::EraDates, o.westernDates ? u'0' : u'1');
     resetFrames(book.frames);
     book.table.setRowCount(1);
     book.setColumns(defaultCashColumns(o.dpiScale, o.westernDates));
@@ -455,9 +455,9 @@ std::optional<QByteArray> gspBytes(GspBook &book, const GspWriteContext &ctx, QL
         book.board.pageList = kNewPageList;
     switch (ctx.view) {
     case SavedView::Ledger: break;
-    case SavedView::AccountSummary: book.board.setPageFlag(pageflag::DataKind, u'1'); break;
-    case SavedView::AllAccountSummary: book.board.setPageFlag(pageflag::DataKind, u'2'); break;
-    case SavedView::OtherSummary: book.board.setPageFlag(pageflag::DataKind, u'3'); break;
+    case SavedView::AccountSummary: book.board.setPageFlag(PageFlag::DataKind, u'1'); break;
+    case SavedView::AllAccountSummary: book.board.setPageFlag(PageFlag::DataKind, u'2'); break;
+    case SavedView::OtherSummary: book.board.setPageFlag(PageFlag::DataKind, u'3'); break;
     }
 
     // Page property block.

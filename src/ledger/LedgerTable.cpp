@@ -44,6 +44,15 @@ void LedgerTable::setColumnCount(int columns)
     notifyReset();
 }
 
+void LedgerTable::replaceContents(LedgerTable &&other)
+{
+    m_columns = other.m_columns;
+    m_rows = std::move(other.m_rows);
+    other.m_rows.clear();
+    other.m_columns = 0;
+    notifyReset();
+}
+
 const QString &LedgerTable::cell(int col, int row) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_columns)

@@ -39,6 +39,10 @@ public:
     void removeRows(int at, int count = 1);
     void clearRow(int r);
 
+    // Takes the cells of `other` in one step; the observer stays and is told
+    // of one reset.
+    void replaceContents(LedgerTable &&other);
+
     // Groups many changes into one reset notification.
     void beginBulkChange();
     void endBulkChange();

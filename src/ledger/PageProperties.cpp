@@ -15,22 +15,6 @@ QString paperKindName(int paperKind)
     return QString::fromUtf16(names[paperKind]);
 }
 
-QChar PageRecord::pageFlag(int position) const
-{
-    if (position < 1 || position > pageList.size())
-        return QLatin1Char('0');
-    return pageList.at(position - 1);
-}
-
-void PageRecord::setPageFlag(int position, QChar value)
-{
-    if (position < 1)
-        return;
-    while (pageList.size() < position)
-        pageList += QLatin1Char('0');
-    pageList[position - 1] = value;
-}
-
 QString paneScaleText(Amount scale)
 {
     return scale.toPlainString();

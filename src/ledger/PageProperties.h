@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FlagStrings.h"
 #include "util/Amount.h"
 
 #include <QList>
@@ -25,40 +26,6 @@ inline constexpr int kSelLineColorCount = 17;
 inline constexpr int kPaperKindCount = 9;
 QString paperKindName(int paperKind); // empty outside 0..8
 
-namespace pageflag {
-inline constexpr int EraDates = 1;           // '1' era years, '0' Western years
-inline constexpr int Closing = 2;            // '0' yearly, '1' monthly, '2' daily
-inline constexpr int StandardEditing = 3;    // '1' standard grid editing
-inline constexpr int SelectAllOnEnter = 4;
-inline constexpr int NoAutoCarryForward = 5; // previous month's amount shown while '0'
-inline constexpr int PrintNameOnly = 6;      // '1' print title is the ledger name only
-inline constexpr int NoAccountCode = 7;      // '0' while the account code column exists
-inline constexpr int NoDescriptionCode = 8;  // '0' while the description code column exists
-inline constexpr int Decimals = 9;
-inline constexpr int LayoutGrid = 10;
-inline constexpr int PrintRowNumbers = 11;
-inline constexpr int PrintMonthHeading = 12;
-inline constexpr int PrintOverflowTotal = 13;
-inline constexpr int LastPrintedRow = 14;    // '0' data, '1' page subtotal, '2' carry to next page
-inline constexpr int SectionCode = 15;
-inline constexpr int MonthDayOnly = 16;
-inline constexpr int HideMark = 17;
-inline constexpr int HideYearCode = 18;
-inline constexpr int QuantityTimesPrice = 19;
-inline constexpr int PickerByFrequency = 20;
-inline constexpr int SectionName = 22;
-inline constexpr int RowColoursOnScreen = 23;
-inline constexpr int RowColoursInPrint = 24;
-inline constexpr int SubAccountTitle = 25;
-inline constexpr int SubAccountCode = 26;
-inline constexpr int ClientName = 27;
-inline constexpr int ClientCode = 28;
-inline constexpr int TaxIncluded = 29;
-inline constexpr int DataKind = 31;          // '0' rows, '1' per-account, '2' all-account, '3' other summary
-inline constexpr int NoPreviousPageRow = 32; // '0' the printed "前ページより繰越" row is used
-inline constexpr int Dividends = 33;
-inline constexpr int MirrorMargins = 34;
-} // namespace pageflag
 
 // The page record of a cash book: printer, paper, layout grid, print options
 // and the page flags. Member defaults are the values of a new ledger.
@@ -101,8 +68,8 @@ struct PageRecord
     std::array<int, kSelLineColorCount> selLineColor = filledColours();
 
     // A position past the end reads '0'; writing past the end pads with '0'.
-    QChar pageFlag(int position) const;
-    void setPageFlag(int position, QChar value);
+    QChar pageFlag(PageFlag flag) const { return flagOf(pageList, flag); }
+    void setPageFlag(PageFlag flag, QChar value) { setFlagOf(pageList, flag, value); }
 
     bool operator==(const PageRecord &) const = default;
 

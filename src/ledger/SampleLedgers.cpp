@@ -146,11 +146,11 @@ SampleLedger makeSample(const QString &fileName, const QString &title, const QSt
     return {fileName, book};
 }
 
-QString withFlags(std::initializer_list<std::pair<int, char16_t>> flags)
+QString withFlags(std::initializer_list<std::pair<PageFlag, char16_t>> flags)
 {
     QString pages = kNewPageList;
-    for (const auto &[position, value] : flags)
-        pages[position - 1] = QChar(value);
+    for (const auto &[flag, value] : flags)
+        setFlagOf(pages, flag, QChar(value));
     return pages;
 }
 
@@ -161,9 +161,9 @@ QList<SampleLedger> sampleLedgers()
     const QStringList basic = kDefaultKeyList.split(u',');
     const QStringList corporate = {key::wno, key::wmd, key::wkc, key::wkm, key::skc, key::skm, key::wbc, key::wbn,
                                    key::wtn, key::wnk, key::wsk, key::wzk, key::wmk, key::wym};
-    const QString monthlyMonthDay = withFlags({{1, u'1'}, {2, u'1'}, {16, u'1'}});
-    const QString yearlyEra = withFlags({{1, u'1'}, {2, u'0'}, {16, u'0'}});
-    const QString yearlyWestern = withFlags({{1, u'0'}, {2, u'0'}, {16, u'0'}});
+    const QString monthlyMonthDay = withFlags({{PageFlag::EraDates, u'1'}, {PageFlag::Closing, u'1'}, {PageFlag::MonthDayOnly, u'1'}});
+    const QString yearlyEra = withFlags({{PageFlag::EraDates, u'1'}, {PageFlag::Closing, u'0'}, {PageFlag::MonthDayOnly, u'0'}});
+    const QString yearlyWestern = withFlags({{PageFlag::EraDates, u'0'}, {PageFlag::Closing, u'0'}, {PageFlag::MonthDayOnly, u'0'}});
     const auto n = [](const auto &array) { return sizeof(array) / sizeof(array[0]); };
     return {
         makeSample(QStringLiteral("一般用(A4タテ)月締.gsp"), QStringLiteral("現金出納帳"), monthlyMonthDay,

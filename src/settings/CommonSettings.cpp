@@ -166,19 +166,6 @@ bool setFieldFromLine(const FieldDesc &f, ComSettings &c, const QString &line)
 }
 
 
-QChar flagAt(const QString &s, int position)
-{
-    return (position >= 1 && position <= s.size()) ? s.at(position - 1) : QLatin1Char('0');
-}
-
-void setFlagAt(QString &s, int position, QChar value)
-{
-    if (position < 1)
-        return;
-    while (s.size() < position)
-        s += QLatin1Char('0');
-    s[position - 1] = value;
-}
 
 } // namespace
 
@@ -225,10 +212,6 @@ ComSettings ComSettings::defaults(const SettingsContext &ctx)
     return c;
 }
 
-QChar ComSettings::comFlag(int position) const { return flagAt(ComList, position); }
-void ComSettings::setComFlag(int position, QChar value) { setFlagAt(ComList, position, value); }
-QChar ComSettings::showFlag(int position) const { return flagAt(ShowList, position); }
-void ComSettings::setShowFlag(int position, QChar value) { setFlagAt(ShowList, position, value); }
 
 ComSettings &com()
 {
@@ -301,7 +284,7 @@ void applySettingsCorrections(ComSettings &c, const SettingsContext &ctx)
 KeptSettings KeptSettings::from(const ComSettings &c)
 {
     KeptSettings k;
-    k.printTested = c.showFlag(3);
+    k.printTested = c.showFlag(ShowFlag::PrintTested);
     k.pUserName = c.pUserName;
     k.pSectCode = c.pSectCode;
     k.pSectionName = c.pSectionName;
@@ -314,7 +297,7 @@ KeptSettings KeptSettings::from(const ComSettings &c)
 
 void KeptSettings::restoreInto(ComSettings &c) const
 {
-    c.setShowFlag(3, printTested);
+    c.setShowFlag(ShowFlag::PrintTested, printTested);
     c.pUserName = pUserName;
     c.pSectCode = pSectCode;
     c.pSectionName = pSectionName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FlagStrings.h"
 #include "util/Amount.h"
 
 #include <QString>
@@ -77,12 +78,16 @@ struct ComSettings
 
     static ComSettings defaults(const SettingsContext &ctx);
 
-    // Flag string positions are counted from 1; a position past the end reads '0'.
-    QChar comFlag(int position) const;
-    void setComFlag(int position, QChar value);
-    QChar showFlag(int position) const;
-    void setShowFlag(int position, QChar value);
+    // A position past the end reads '0'.
+    QChar comFlag(ComFlag flag) const { return flagOf(ComList, flag); }
+    void setComFlag(ComFlag flag, QChar value) { setFlagOf(ComList, flag, value); }
+    QChar showFlag(ShowFlag flag) const { return flagOf(ShowList, flag); }
+    void setShowFlag(ShowFlag flag, QChar value) { setFlagOf(ShowList, flag, value); }
 };
+
+// The program version the settings and ledgers record (gVersion).
+inline constexpr int kProgramVersion = 303;
+inline constexpr const char *kProgramVersionText = "3.03";
 
 inline constexpr int kSettingsLineCount = 117;
 inline constexpr int kFlagStringLength = 29;

@@ -188,7 +188,7 @@ FirstRunOutcome runFirstRunSetup(ComSettings &settings, const SettingsFile &file
             settings.PathName = settings.DataDir + sep + out.saveName;
             settings.LanPath = nativeRoot;
             settings.miniKamokuDir = settings.CodeDir;
-            settings.setComFlag(15, u'1');
+            settings.setComFlag(ComFlag::WindowMaximised, u'1');
             settings.changed = true;
             out.newSetup = true;
         }

@@ -63,7 +63,7 @@ StartupState runWindowCreation(const StartupInput &input, ComSettings &settings,
 
     // Network sharing (the shared folder as working root) is not built yet:
     // without it the working root stays the local one and sharing is off.
-    settings.setComFlag(9, u'0');
+    settings.setComFlag(ComFlag::NetworkSharing, u'0');
     settings.LanPath = QDir::toNativeSeparators(st.workingRoot);
 
     st.previousVersion = settings.gVersion;

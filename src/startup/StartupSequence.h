@@ -12,8 +12,6 @@
 
 namespace cashbook {
 
-inline constexpr int kProgramVersion = 303;
-inline constexpr const char *kProgramVersionText = "3.03";
 
 using StartupMessageSink = std::function<void(const QString &message, MsgKind kind)>;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/CommandId.h"
+
 #include <QList>
 #include <QString>
 
@@ -39,7 +41,7 @@ struct CommandSpec
     QString caption;   // menu caption or button caption (may be empty for image buttons)
     QString hint;      // tool tip of toolbar controls
     QString shortcut;  // portable key text, e.g. "Ctrl+N"
-    QString handler;   // routine name; empty when the control runs nothing itself
+    Command command = Command::None; // the routine it runs
     QString subsystem; // the source folder whose code handles the command
     unsigned flags = 0;
     QString group;     // exclusive group: one of its checkable members is ticked

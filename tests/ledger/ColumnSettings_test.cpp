@@ -385,7 +385,7 @@ TEST_F(ColumnFiles, CashFileFollowsTheLedgerJustRead)
     ColumnReadResult r = files.readCash(ledger, &grid, settings, ctx);
     EXPECT_EQ(r.outcome, ColumnReadResult::Outcome::Loaded);
     EXPECT_EQ(ledger, stored);
-    EXPECT_EQ(settings.showFlag(8), u'1');
+    EXPECT_EQ(settings.showFlag(ShowFlag::LayoutRefit), u'1');
 
     // Different titles: the ledger's columns win and are stored.
     ColumnLists other = defaultCashColumns(k96, true);
@@ -394,7 +394,7 @@ TEST_F(ColumnFiles, CashFileFollowsTheLedgerJustRead)
     r = files.readCash(other, &grid, settings, ctx);
     EXPECT_EQ(r.outcome, ColumnReadResult::Outcome::KeptLedgerColumns);
     EXPECT_EQ(other, otherBefore);
-    EXPECT_EQ(settings.showFlag(8), u'0');
+    EXPECT_EQ(settings.showFlag(ShowFlag::LayoutRefit), u'0');
     EXPECT_EQ(readCp932Lines(path)->lines, columnFileLines(otherBefore));
 
     // Equal titles over other keys: loading would read the ledger's amounts
@@ -402,16 +402,16 @@ TEST_F(ColumnFiles, CashFileFollowsTheLedgerJustRead)
     ColumnLists swapped = defaultCashColumns(k96, true);
     std::swap(swapped.codeList[5], swapped.codeList[6]);
     const ColumnLists swappedBefore = swapped;
-    settings.setShowFlag(8, u'1');
+    settings.setShowFlag(ShowFlag::LayoutRefit, u'1');
     r = files.readCash(swapped, &grid, settings, ctx);
     EXPECT_EQ(r.outcome, ColumnReadResult::Outcome::KeptLedgerColumns);
     EXPECT_EQ(swapped, swappedBefore);
-    EXPECT_EQ(settings.showFlag(8), u'0');
+    EXPECT_EQ(settings.showFlag(ShowFlag::LayoutRefit), u'0');
     EXPECT_EQ(readCp932Lines(path)->lines, columnFileLines(swappedBefore));
 
     // A damaged file is repaired from the ledger's columns.
     put(path, "garbage\r\n");
-    settings.setShowFlag(8, u'1');
+    settings.setShowFlag(ShowFlag::LayoutRefit, u'1');
     r = files.readCash(other, &grid, settings, ctx);
     EXPECT_EQ(r.outcome, ColumnReadResult::Outcome::KeptLedgerColumns);
     EXPECT_TRUE(r.message);

@@ -29,22 +29,22 @@ TEST(PageProperties, FieldsReadBackAsWritten)
     b.PaneScale = Amount::fromUnits(75);
     b.noteCode = 45292.123456789;
     b.selLineColor[3] = 0x00FF00;
-    b.setPageFlag(pageflag::Dividends, u'1');
+    b.setPageFlag(PageFlag::Dividends, u'1');
     QStringList lines;
     for (const BoardField &f : boardFields(b))
         lines.append(f.value);
     const BoardReadResult r = readBoardLines(lines, {96, 1.0});
     EXPECT_FALSE(r.paperKindInvalid);
     EXPECT_EQ(r.board, b);
-    EXPECT_EQ(r.board.pageFlag(pageflag::Dividends), u'1');
-    EXPECT_EQ(r.board.pageFlag(99), u'0');
+    EXPECT_EQ(r.board.pageFlag(PageFlag::Dividends), u'1');
 }
 
 TEST(PageProperties, PageFlagsPadWhenSetPastTheEnd)
 {
     PageRecord b;
     b.pageList = QStringLiteral("1");
-    b.setPageFlag(4, u'2');
+    EXPECT_EQ(b.pageFlag(PageFlag::SelectAllOnEnter), u'0'); // past the end reads '0'
+    b.setPageFlag(PageFlag::SelectAllOnEnter, u'2');
     EXPECT_EQ(b.pageList, QStringLiteral("1002"));
     EXPECT_EQ(paperKindName(5), QStringLiteral("ヒサゴGB607"));
     EXPECT_EQ(paperKindName(9), QString());

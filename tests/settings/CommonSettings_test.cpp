@@ -266,12 +266,12 @@ TEST(CommonSettings, ResetToDefaultsKeepsTheNamedValues)
     c.pUserName = QStringLiteral("株式会社テスト");
     c.pSectCode = QStringLiteral("12");
     c.pSectionName = QStringLiteral("営業部");
-    c.setShowFlag(3, u'1');
+    c.setShowFlag(ShowFlag::PrintTested, u'1');
     // Not kept: reset to their defaults.
     c.pUserCode = QStringLiteral("999");
     c.bakTime = 300;
-    c.setComFlag(2, u'0');
-    c.setShowFlag(2, u'2');
+    c.setComFlag(ComFlag::BackupOnSave, u'0');
+    c.setShowFlag(ShowFlag::StartGuide, u'2');
     c.FoName = QStringLiteral("壊れた");
     ASSERT_EQ(SettingsFile(dir.path()).write(c), SettingsFile::WriteOutcome::Written);
     c.changed = true; // a pending change must not be written over the defaults
@@ -288,7 +288,7 @@ TEST(CommonSettings, ResetToDefaultsKeepsTheNamedValues)
     expected.pUserName = QStringLiteral("株式会社テスト");
     expected.pSectCode = QStringLiteral("12");
     expected.pSectionName = QStringLiteral("営業部");
-    expected.setShowFlag(3, u'1');
+    expected.setShowFlag(ShowFlag::PrintTested, u'1');
     EXPECT_EQ(settingsFileLines(c), settingsFileLines(expected));
     // The file holds the same: the kept values are stored at once.
     ComSettings reread = ComSettings::defaults(ctx);

@@ -211,7 +211,7 @@ TEST(FirstRun, NewSetupRemembersTheChosenSample)
     EXPECT_EQ(c.KamokuName, root + QStringLiteral("/CashCode/kamoku3.kmd"));
     EXPECT_EQ(c.TekiyouName, root + QStringLiteral("/CashCode/tekiyou.tkd"));
     EXPECT_EQ(c.saveYear, QStringLiteral("22"));
-    EXPECT_EQ(c.comFlag(15), u'1');
+    EXPECT_EQ(c.comFlag(ComFlag::WindowMaximised), u'1');
     // The loose column file moved into CashBox.
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/CellList.ini")));
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/CashBox/CellList.ini")));

@@ -34,7 +34,7 @@ TEST(CommandTable, EveryControlThatRunsSomethingNamesItsRoutineAndWhereItIsDefin
             || c.id == QLatin1String("gengouBox");
         if (passive)
             continue;
-        EXPECT_FALSE(c.handler.isEmpty()) << qPrintable(c.id);
+        EXPECT_NE(c.command, Command::None) << qPrintable(c.id);
         EXPECT_FALSE(c.subsystem.isEmpty()) << qPrintable(c.id);
         if (c.place == CommandPlace::ToolBar1 || c.place == CommandPlace::ToolBar2)
             EXPECT_FALSE(c.hint.isEmpty()) << qPrintable(c.id);
@@ -59,43 +59,43 @@ TEST(CommandTable, NoKeyIsOwnedTwiceAndShownKeysBelongToTheSameRoutine)
             continue;
         const CommandSpec *o = owner.value(c.shortcut.toLower());
         ASSERT_NE(o, nullptr) << qPrintable(c.id);
-        EXPECT_EQ(o->handler, c.handler) << qPrintable(c.id);
+        EXPECT_EQ(o->command, c.command) << qPrintable(c.id);
     }
 }
 
 TEST(CommandTable, KeysCaptionsAndRoutinesOfTheKeyedCommands)
 {
-    struct Case { const char *id; const char16_t *caption; const char *key; const char *handler; };
+    struct Case { const char *id; const char16_t *caption; const char *key; Command command; };
     const Case cases[] = {
-        {"FileNewItem", u"新規作成(&N)", "Ctrl+N", "FileNew1Execute"},
-        {"FileOpenItem", u"開く(&O)...", "Ctrl+O", "FileOpen1Execute"},
-        {"FileSaveItem", u"上書き保存(&S)", "Ctrl+S", "FileSave1Execute"},
-        {"NotSaveExit", u"保存無し終了(&E)", "Ctrl+Alt+E", "NotSaveExitClick"},
-        {"Undo1", u"元に戻す(&U)", "Ctrl+Z", "EditUndo1Execute"},
-        {"CutItem", u"切り取り(&T)", "Ctrl+X", "EditCut1Execute"},
-        {"CopyItem", u"コピー(&C)", "Ctrl+C", "EditCopy1Execute"},
-        {"PasteItem", u"貼り付け(&P)", "Ctrl+V", "EditPaste1Execute"},
-        {"InsertLine", u"行の挿入(&I)", "Ctrl+I", "InsertLineClick"},
-        {"AddLine", u"行の追加(&A)", "Ctrl+A", "AddLineClick"},
-        {"DeleteLine", u"行の削除(&D)", "Ctrl+D", "EditCut1Execute"},
-        {"Shyoukei", u"小計行の挿入(&E)", "Ctrl+E", "ShyoukeiClick"},
-        {"ColCopy", u"列の連続複写(&W)", "Ctrl+W", "ColCopyClick"},
-        {"Kamoku", u"科目リスト(&K)", "Ctrl+K", "KamokuClick"},
-        {"Tekiyou", u"摘要リスト(&T)", "Ctrl+T", "TekiyouClick"},
-        {"ShowStart", u"初期画面に戻る(&U)", "Ctrl+B", "ShowStartClick"},
-        {"KamokuSort", u"科目別並べ替え(&K)", "Ctrl+L", "KamokuSortClick"},
-        {"ymdSort", u"年月日順並べ替え(&T)", "Ctrl+M", "ymdSortClick"},
-        {"TSerch", u"摘要検索集計(&P)", "Ctrl+F", "TSerchClick"},
-        {"TekiyouRep", u"摘要の検索・置換(&R)", "Ctrl+H", "TekiyouRepClick"},
-        {"AllReplace", u"全ての検索・置換(&A)", "Ctrl+R", "AllReplaceClick"},
-        {"EnterRight", u"Enterで右移動", "F7", "EnterRightClick"},
-        {"EnterDown", u"Enterで下移動", "F8", "EnterRightClick"},
-        {"EnterStop", u"Enterで移動しない", "F9", "EnterRightClick"},
-        {"makeOutLine", u"預金への預入(&G)", "Ctrl+G", "makeOutLineClick"},
-        {"makeInLine", u"預金からの払戻(&J)", "Ctrl+J", "makeOutLineClick"},
-        {"InputNet", u"入力開始", "Ctrl+Alt+I", "InputButtonClick"},
-        {"OutputNet", u"入力完了", "Ctrl+Alt+O", "OutputButtonClick"},
-        {"InputCancel", u"入力取り消し", "Ctrl+Alt+C", "CancelButtonClick"},
+        {"FileNewItem", u"新規作成(&N)", "Ctrl+N", Command::NewLedger},
+        {"FileOpenItem", u"開く(&O)...", "Ctrl+O", Command::OpenLedger},
+        {"FileSaveItem", u"上書き保存(&S)", "Ctrl+S", Command::SaveLedger},
+        {"NotSaveExit", u"保存無し終了(&E)", "Ctrl+Alt+E", Command::ExitWithoutSaving},
+        {"Undo1", u"元に戻す(&U)", "Ctrl+Z", Command::Undo},
+        {"CutItem", u"切り取り(&T)", "Ctrl+X", Command::Cut},
+        {"CopyItem", u"コピー(&C)", "Ctrl+C", Command::Copy},
+        {"PasteItem", u"貼り付け(&P)", "Ctrl+V", Command::Paste},
+        {"InsertLine", u"行の挿入(&I)", "Ctrl+I", Command::InsertRow},
+        {"AddLine", u"行の追加(&A)", "Ctrl+A", Command::AddRow},
+        {"DeleteLine", u"行の削除(&D)", "Ctrl+D", Command::Cut},
+        {"Shyoukei", u"小計行の挿入(&E)", "Ctrl+E", Command::InsertSubtotal},
+        {"ColCopy", u"列の連続複写(&W)", "Ctrl+W", Command::FillColumnDown},
+        {"Kamoku", u"科目リスト(&K)", "Ctrl+K", Command::ShowAccountList},
+        {"Tekiyou", u"摘要リスト(&T)", "Ctrl+T", Command::ShowDescriptionList},
+        {"ShowStart", u"初期画面に戻る(&U)", "Ctrl+B", Command::ShowStart},
+        {"KamokuSort", u"科目別並べ替え(&K)", "Ctrl+L", Command::SortByAccount},
+        {"ymdSort", u"年月日順並べ替え(&T)", "Ctrl+M", Command::SortByDate},
+        {"TSerch", u"摘要検索集計(&P)", "Ctrl+F", Command::SearchSummary},
+        {"TekiyouRep", u"摘要の検索・置換(&R)", "Ctrl+H", Command::SearchReplace},
+        {"AllReplace", u"全ての検索・置換(&A)", "Ctrl+R", Command::ReplaceAll},
+        {"EnterRight", u"Enterで右移動", "F7", Command::EnterMove},
+        {"EnterDown", u"Enterで下移動", "F8", Command::EnterMove},
+        {"EnterStop", u"Enterで移動しない", "F9", Command::EnterMove},
+        {"makeOutLine", u"預金への預入(&G)", "Ctrl+G", Command::TransferToDeposit},
+        {"makeInLine", u"預金からの払戻(&J)", "Ctrl+J", Command::TransferToDeposit},
+        {"InputNet", u"入力開始", "Ctrl+Alt+I", Command::StartInput},
+        {"OutputNet", u"入力完了", "Ctrl+Alt+O", Command::FinishInput},
+        {"InputCancel", u"入力取り消し", "Ctrl+Alt+C", Command::CancelInput},
     };
     int owned = 0;
     for (const CommandSpec &c : commandTable())
@@ -106,7 +106,7 @@ TEST(CommandTable, KeysCaptionsAndRoutinesOfTheKeyedCommands)
         ASSERT_NE(c, nullptr) << k.id;
         EXPECT_EQ(c->caption, QString::fromUtf16(k.caption)) << k.id;
         EXPECT_EQ(c->shortcut, QLatin1String(k.key)) << k.id;
-        EXPECT_EQ(c->handler, QLatin1String(k.handler)) << k.id;
+        EXPECT_EQ(c->command, k.command) << k.id;
     }
 }
 
@@ -130,13 +130,14 @@ TEST(CommandTable, EachExclusiveGroupStartsWithExactlyOneTickedMember)
 
 TEST(CommandTable, PopupRunsTheEditMenuRoutines)
 {
-    QStringList popup;
+    QList<std::pair<QString, Command>> popup;
     for (const CommandSpec &c : commandTable())
         if (c.place == CommandPlace::Popup)
-            popup << c.caption + u'|' + c.handler;
-    EXPECT_EQ(popup, (QStringList{
-                         QStringLiteral("元に戻す(&U)|EditUndo1Execute"), QStringLiteral("切り取り(&T)|EditCut1Execute"),
-                         QStringLiteral("コピー(&C)|EditCopy1Execute"), QStringLiteral("貼り付け(&P)|EditPaste1Execute"),
-                         QStringLiteral("行の挿入|InsertLineClick"), QStringLiteral("行の追加|AddLineClick"),
-                         QStringLiteral("摘要リストへの追加登録|AddTekiyouClick")}));
+            popup.append({c.caption, c.command});
+    const QList<std::pair<QString, Command>> expected = {
+        {QStringLiteral("元に戻す(&U)"), Command::Undo},        {QStringLiteral("切り取り(&T)"), Command::Cut},
+        {QStringLiteral("コピー(&C)"), Command::Copy},          {QStringLiteral("貼り付け(&P)"), Command::Paste},
+        {QStringLiteral("行の挿入"), Command::InsertRow},        {QStringLiteral("行の追加"), Command::AddRow},
+        {QStringLiteral("摘要リストへの追加登録"), Command::AddToDescriptionList}};
+    EXPECT_EQ(popup, expected);
 }

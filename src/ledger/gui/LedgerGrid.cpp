@@ -224,7 +224,7 @@ CASHBOOK_GRID_LIST_SETTER(ColCommaList)
 CASHBOOK_GRID_LIST_SETTER(ColShowZero)
 #undef CASHBOOK_GRID_LIST_SETTER
 
-void LedgerGrid::setColumnMode(GridInputMode mode)
+void LedgerGrid::setInputMode(GridInputMode mode)
 {
     if (mode == m_mode)
         return;

@@ -44,11 +44,11 @@ public:
     bool isNumberColumn(int col) const { return m_formats.isNumber(col); }
 
     GridInputMode inputMode() const { return m_mode; }
-    void setColumnMode(GridInputMode mode);
+    void setInputMode(GridInputMode mode);
     bool caretTakesPosition() const { return m_caretTakePos; }
     void setCaretTakePos(bool on) { m_caretTakePos = on; }
     bool selectsAllOnEntry() const { return m_cellAllSelect; }
-    void setCellAllSelect(bool on) { m_cellAllSelect = on; }
+    void setSelectsAllOnEntry(bool on) { m_cellAllSelect = on; }
     bool insertMode() const { return m_editor.insertMode(); }
     void setInsertMode(bool insert);
     // Typing and deleting are ignored while set (protected rows).

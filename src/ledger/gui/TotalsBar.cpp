@@ -11,7 +11,7 @@ TotalsBar::TotalsBar(LedgerTable *totals, LedgerGrid *ledger, QWidget *parent)
     : LedgerGrid(totals, parent)
     , m_ledger(ledger)
 {
-    setColumnMode(GridInputMode::StandardMode);
+    setInputMode(GridInputMode::StandardMode);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);

@@ -1,8 +1,8 @@
 #include "window/gui/MainCommands.h"
 
 #include "ledger/LedgerFileRules.h"
-#include "window/CommandTable.h"
 #include "settings/CommonSettings.h"
+#include "window/CommandTable.h"
 #include "window/gui/MainWindow.h"
 #include "util/gui/MessageBox.h"
 
@@ -95,18 +95,9 @@ int keyOf(const QString &portable)
     return seq.isEmpty() ? 0 : seq[0].toCombined();
 }
 
-MainCommands::EnterMove enterMoveOf(const QString &id)
-{
-    if (id.startsWith(QLatin1String("EnterDown")))
-        return MainCommands::EnterMove::Down;
-    if (id.startsWith(QLatin1String("EnterStop")))
-        return MainCommands::EnterMove::Stop;
-    return MainCommands::EnterMove::Right;
-}
-
 bool sharingOn()
 {
-    return com().comFlag(9) == u'1';
+    return com().comFlag(ComFlag::NetworkSharing) == u'1';
 }
 
 } // namespace
@@ -120,7 +111,6 @@ MainCommands::MainCommands(MainWindow &window)
     buildPopup();
     for (const CommandSpec &spec : commandTable())
         wireControl(spec);
-    installBuiltHandlers();
 
     // The grid must not take the window's keys for itself (Ctrl+A is 行の追加,
     // not select-all; Ctrl+C is the ledger copy, not the view's copy).
@@ -354,7 +344,7 @@ void MainCommands::buildPopup()
 
 void MainCommands::wireControl(const CommandSpec &spec)
 {
-    if (spec.handler.isEmpty())
+    if (spec.command == Command::None)
         return;
     const QString id = spec.id;
     if (QAction *a = m_actions.value(id)) {
@@ -376,11 +366,11 @@ void MainCommands::wireControl(const CommandSpec &spec)
     }
 }
 
-void MainCommands::setHandler(const QString &name, Handler handler)
+void MainCommands::bind(Command command, Handler handler)
 {
-    m_handlers.insert(name, std::move(handler));
+    m_handlers.insert(command, std::move(handler));
     for (const CommandSpec &spec : commandTable()) {
-        if (spec.handler != name)
+        if (spec.command != command)
             continue;
         if (QAction *a = m_actions.value(spec.id))
             a->setEnabled(true);
@@ -389,32 +379,22 @@ void MainCommands::setHandler(const QString &name, Handler handler)
     }
 }
 
-void MainCommands::run(const QString &id)
+void MainCommands::run(const QString &controlId)
 {
-    const CommandSpec *spec = findCommand(id);
+    const CommandSpec *spec = findCommand(controlId);
     if (!spec)
         return;
-    const auto it = m_handlers.constFind(spec->handler);
+    const auto it = m_handlers.constFind(spec->command);
     if (it != m_handlers.constEnd() && *it)
-        (*it)(id);
-}
-
-void MainCommands::installBuiltHandlers()
-{
-    setHandler(QStringLiteral("EnterRightClick"), [this](const QString &id) { EnterRightClick(id); });
-    setHandler(QStringLiteral("markShowClick"), [this](const QString &id) { markShowClick(id); });
-    setHandler(QStringLiteral("seirekiShowClick"), [this](const QString &id) { markShowClick(id); });
-    setHandler(QStringLiteral("kmkCurPosClick"), [this](const QString &id) { kmkCurPosClick(id); });
-    setHandler(QStringLiteral("fullYmdClick"), [this](const QString &id) { kmkCurPosClick(id); });
-    setHandler(QStringLiteral("oldFileClearClick"), [this](const QString &id) { oldFileClearClick(id); });
+        (*it)(controlId);
 }
 
 void MainCommands::applySettings()
 {
     const ComSettings &c = com();
-    action(QStringLiteral("kmkCurPos"))->setChecked(c.comFlag(12) == u'1');
+    action(QStringLiteral("kmkCurPos"))->setChecked(c.comFlag(ComFlag::CursorPerAccount) == u'1');
     // The tick follows the stored flag, so the toggle can never run inverted.
-    action(QStringLiteral("fullYmd"))->setChecked(c.comFlag(23) == u'1');
+    action(QStringLiteral("fullYmd"))->setChecked(c.comFlag(ComFlag::FullDepositDates) == u'1');
     setSharingControlsVisible(sharingOn());
     if (sharingOn()) {
         action(QStringLiteral("OutputNet"))->setChecked(true);
@@ -483,63 +463,6 @@ bool MainCommands::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-// --- Routines of this surface ----------------------------------------------
-
-void MainCommands::EnterRightClick(const QString &id)
-{
-    m_enterMove = enterMoveOf(id);
-    static const char *const menuIds[] = {"EnterRight", "EnterDown", "EnterStop"};
-    for (const char *menuId : menuIds) {
-        const QString mid = QString::fromLatin1(menuId);
-        const bool chosen = enterMoveOf(mid) == m_enterMove;
-        action(mid)->setChecked(chosen);
-        action(mid + QStringLiteral("Btn"))->setChecked(chosen);
-    }
-    Q_EMIT commandToggled(id, true);
-}
-
-void MainCommands::markShowClick(const QString &id)
-{
-    // The action has already flipped its tick: unticked now means it was ticked.
-    QAction *a = action(id);
-    const bool shown = a->isChecked();
-    if (!shown) {
-        const QString what = id == QLatin1String("markShow") ? QStringLiteral("マーク") : QStringLiteral("西暦符号");
-        showMessageBox(QStringLiteral("初心者の方は%1を表示してご利用下さい。トラブルを防ぐことができます。").arg(what),
-                       MsgKind::Information, {MsgButton::OK}, MsgButton::OK);
-    }
-    com().changed = true;
-    Q_EMIT commandToggled(id, shown);
-}
-
-void MainCommands::kmkCurPosClick(const QString &id)
-{
-    const bool on = action(id)->isChecked();
-    com().setComFlag(id == QLatin1String("kmkCurPos") ? 12 : 23, on ? u'1' : u'0');
-    com().changed = true;
-    Q_EMIT commandToggled(id, on);
-}
-
-void MainCommands::oldFileClearClick(const QString &)
-{
-    ComSettings &c = com();
-    if (sharingOn() && QSysInfo::machineHostName() != c.svrCompName) {
-        showMessageBox(kAdministratorOnlyMessage, MsgKind::Warning);
-        return;
-    }
-    if (!hasFileHistory(c.BfileName)) {
-        showMessageBox(kNoFileHistoryMessage, MsgKind::Information);
-        return;
-    }
-    if (showMessageBox(kClearFileHistoryQuestion, MsgKind::Confirmation,
-                       {MsgButton::Yes, MsgButton::No}, MsgButton::No)
-        != msgresult::Yes)
-        return;
-    clearFileHistory(c.BfileName);
-    c.changed = true;
-    refreshFileHistory();
 }
 
 } // namespace cashbook

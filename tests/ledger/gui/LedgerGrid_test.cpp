@@ -158,7 +158,7 @@ TEST_F(GridTest, WholeTextSelectedOnEntryIsReplaced)
     at(kDesc, 1);
     type(QStringLiteral("n"));
     EXPECT_EQ(cell(kDesc), QStringLiteral("n"));
-    grid->setCellAllSelect(false);
+    grid->setSelectsAllOnEntry(false);
     table->setCell(kDesc, 2, QStringLiteral("keep"));
     at(kDesc, 2);
     type(QStringLiteral("!"));
@@ -207,7 +207,7 @@ TEST_F(GridTest, TableResetKeepsTheCurrentCell)
 
 TEST_F(GridTest, StandardModeFormatsOnCommit)
 {
-    grid->setColumnMode(GridInputMode::StandardMode);
+    grid->setInputMode(GridInputMode::StandardMode);
     QSignalSpy committed(grid.get(), &LedgerGrid::cellCommitted);
     struct Case { int col; const char *typed; const char16_t *expected; };
     const Case cases[] = {
@@ -240,8 +240,8 @@ TEST_F(GridTest, SwitchingModesKeepsTheCell)
 {
     table->setCell(kOut, 1, QStringLiteral("1,000"));
     at(kOut, 1);
-    grid->setColumnMode(GridInputMode::StandardMode);
-    grid->setColumnMode(GridInputMode::OwnMode);
+    grid->setInputMode(GridInputMode::StandardMode);
+    grid->setInputMode(GridInputMode::OwnMode);
     type(QStringLiteral("5"));
     EXPECT_EQ(cell(kOut), QStringLiteral("10,005"));
 }

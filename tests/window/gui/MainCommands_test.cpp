@@ -3,6 +3,9 @@
 #include "settings/CommonSettings.h"
 #include "window/gui/MainCommands.h"
 #include "window/gui/MainWindow.h"
+#include "editing/gui/EditingController.h"
+#include "startup/gui/StartupController.h"
+#include "ledger/Book.h"
 #include "util/gui/MessageBox.h"
 
 #include <QAction>
@@ -50,8 +53,8 @@ protected:
         in.today = QDate(2026, 5, 20);
         in.windowFontName = QString::fromLatin1(kWindowFontName);
         m_window = std::make_unique<MainWindow>(in);
-        ASSERT_FALSE(m_window->instError());
-        m_commands = m_window->commands();
+        ASSERT_FALSE(m_window->startup()->state().instError);
+        m_commands = m_window->commandSurface();
         m_messages.clear();
     }
 
@@ -103,7 +106,7 @@ TEST_F(MainCommandsTest, EveryControlRunsARoutineOrIsDisabled)
 {
     int live = 0;
     for (const CommandSpec &c : commandTable()) {
-        if (c.handler.isEmpty())
+        if (c.command == Command::None)
             continue;
         QAction *a = m_commands->action(c.id);
         QWidget *w = m_commands->control(c.id);
@@ -111,7 +114,7 @@ TEST_F(MainCommandsTest, EveryControlRunsARoutineOrIsDisabled)
         if (a && !a->isVisible())
             continue; // a hidden action reports itself disabled
         const bool enabled = a ? a->isEnabled() : w->isEnabled();
-        EXPECT_EQ(enabled, m_commands->hasHandler(c.handler)) << qPrintable(c.id);
+        EXPECT_EQ(enabled, m_commands->isBound(c.command)) << qPrintable(c.id);
         live += enabled ? 1 : 0;
     }
     EXPECT_GT(live, 0);
@@ -119,12 +122,33 @@ TEST_F(MainCommandsTest, EveryControlRunsARoutineOrIsDisabled)
     // Connecting a routine enables every control that shares it.
     EXPECT_FALSE(act("PrintBtn")->isEnabled());
     QStringList ran;
-    m_commands->setHandler(QStringLiteral("Print1Click"), [&ran](const QString &id) { ran << id; });
+    m_commands->bind(Command::Print, [&ran](const QString &id) { ran << id; });
     for (const char *id : {"PrintBtn", "PrintPrvBtn", "PrintPrv", "Print1"}) {
         ASSERT_TRUE(act(id)->isEnabled()) << id;
         act(id)->trigger();
     }
     EXPECT_EQ(ran, (QStringList{"PrintBtn", "PrintPrvBtn", "PrintPrv", "Print1"}));
+}
+
+TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
+{
+    // Each subsystem binds these when the window starts; a routine left
+    // unbound would leave its menu items dead.
+    const QSet<Command> live = {
+        Command::NewLedger,        Command::OpenLedger,        Command::SaveLedger,
+        Command::OpenFromHistory,  Command::DeleteLedger,      Command::ClearFileHistory,
+        Command::ExitWithoutSaving, Command::Exit,             Command::ResetSettings,
+        Command::EnterMove,        Command::ToggleMarkColumn,  Command::ToggleYearCodeColumn,
+        Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
+        Command::YearBoxEdited,
+    };
+    for (Command command : live)
+        EXPECT_TRUE(m_commands->isBound(command)) << int(command);
+    for (const CommandSpec &c : commandTable()) {
+        if (c.command != Command::None && !live.contains(c.command)) {
+            EXPECT_FALSE(m_commands->isBound(c.command)) << qPrintable(c.id);
+        }
+    }
 }
 
 TEST_F(MainCommandsTest, MenusShowTheirItemsInOrderAndEachKeyOnce)
@@ -171,7 +195,7 @@ TEST_F(MainCommandsTest, ToolBarsHoldTheirControlsInOrder)
               (QStringList{"gengouBox", "yearBox", "Panel11", "TitleEditBox", "TitleChgBtn", "GridStyleBox",
                            "InputButton", "OutputButton", "pcNameText", "CancelButton", "ZeiButton"}));
     // The window's own boxes moved, not copied.
-    EXPECT_EQ(m_commands->control(QStringLiteral("gengouBox")), m_window->gengouBox());
+    EXPECT_EQ(m_commands->control(QStringLiteral("gengouBox")), m_window->eraBox());
     EXPECT_EQ(m_commands->control(QStringLiteral("GridStyleBox")), m_window->gridStyleBox());
     EXPECT_EQ(m_window->findChildren<QLabel *>(QStringLiteral("LineText")).size(), 1);
     EXPECT_EQ(m_commands->control(QStringLiteral("KouzaBox"))->toolTip(), QStringLiteral("預金口座名"));
@@ -209,8 +233,8 @@ TEST_F(MainCommandsTest, WindowKeysWinOverTheGridsOwnBindings)
     EXPECT_LE(grid->selectionModel()->selectedIndexes().size(), 1);
 
     QStringList ran;
-    m_commands->setHandler(QStringLiteral("AddLineClick"), [&ran](const QString &id) { ran << id; });
-    m_commands->setHandler(QStringLiteral("EditCopy1Execute"), [&ran](const QString &id) { ran << id; });
+    m_commands->bind(Command::AddRow, [&ran](const QString &id) { ran << id; });
+    m_commands->bind(Command::Copy, [&ran](const QString &id) { ran << id; });
     QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ran, (QStringList{"AddLine", "CopyItem"}));
@@ -222,25 +246,25 @@ TEST_F(MainCommandsTest, WindowKeysWinOverTheGridsOwnBindings)
 
     // F-keys choose the Enter movement from the grid as well.
     QTest::keyClick(grid, Qt::Key_F8);
-    EXPECT_EQ(m_commands->enterMove(), MainCommands::EnterMove::Down);
+    EXPECT_EQ(m_window->editing()->enterMove(), EditingController::EnterMove::Down);
 }
 
 TEST_F(MainCommandsTest, EnterCommandsKeepMenuAndButtonsTogether)
 {
-    struct Case { const char *trigger; MainCommands::EnterMove move; const char *menu; };
+    struct Case { const char *trigger; EditingController::EnterMove move; const char *menu; };
     const Case cases[] = {
-        {"EnterDown", MainCommands::EnterMove::Down, "EnterDown"},
-        {"EnterStopBtn", MainCommands::EnterMove::Stop, "EnterStop"},
-        {"EnterRightBtn", MainCommands::EnterMove::Right, "EnterRight"},
-        {"EnterDownBtn", MainCommands::EnterMove::Down, "EnterDown"},
-        {"EnterStop", MainCommands::EnterMove::Stop, "EnterStop"},
-        {"EnterRight", MainCommands::EnterMove::Right, "EnterRight"},
-        {"EnterRight", MainCommands::EnterMove::Right, "EnterRight"}, // choosing the chosen one keeps it
+        {"EnterDown", EditingController::EnterMove::Down, "EnterDown"},
+        {"EnterStopBtn", EditingController::EnterMove::Stop, "EnterStop"},
+        {"EnterRightBtn", EditingController::EnterMove::Right, "EnterRight"},
+        {"EnterDownBtn", EditingController::EnterMove::Down, "EnterDown"},
+        {"EnterStop", EditingController::EnterMove::Stop, "EnterStop"},
+        {"EnterRight", EditingController::EnterMove::Right, "EnterRight"},
+        {"EnterRight", EditingController::EnterMove::Right, "EnterRight"}, // choosing the chosen one keeps it
     };
-    EXPECT_EQ(m_commands->enterMove(), MainCommands::EnterMove::Right);
+    EXPECT_EQ(m_window->editing()->enterMove(), EditingController::EnterMove::Right);
     for (const Case &c : cases) {
         act(c.trigger)->trigger();
-        EXPECT_EQ(m_commands->enterMove(), c.move) << c.trigger;
+        EXPECT_EQ(m_window->editing()->enterMove(), c.move) << c.trigger;
         for (const char *m : {"EnterRight", "EnterDown", "EnterStop"}) {
             const bool chosen = qstrcmp(m, c.menu) == 0;
             EXPECT_EQ(act(m)->isChecked(), chosen) << c.trigger << " " << m;
@@ -257,9 +281,8 @@ TEST_F(MainCommandsTest, MarkAndYearCodeTogglesWarnWhenSwitchedOff)
         {"markShow", u"初心者の方はマークを表示してご利用下さい。トラブルを防ぐことができます。"},
         {"seirekiShow", u"初心者の方は西暦符号を表示してご利用下さい。トラブルを防ぐことができます。"},
     };
-    QSignalSpy spy(m_commands, &MainCommands::commandToggled);
     for (const Case &c : cases) {
-        spy.clear();
+        const PageFlag flag = qstrcmp(c.id, "markShow") == 0 ? PageFlag::HideMark : PageFlag::HideYearCode;
         m_messages.clear();
         com().changed = false;
         ASSERT_TRUE(act(c.id)->isChecked());
@@ -267,19 +290,18 @@ TEST_F(MainCommandsTest, MarkAndYearCodeTogglesWarnWhenSwitchedOff)
         EXPECT_FALSE(act(c.id)->isChecked());
         EXPECT_EQ(m_messages, QStringList{QString::fromUtf16(c.warning)}) << c.id;
         EXPECT_TRUE(com().changed);
+        EXPECT_EQ(m_window->book().pageFlag(flag), u'1') << c.id;
         act(c.id)->trigger();
         EXPECT_TRUE(act(c.id)->isChecked());
         EXPECT_EQ(m_messages.size(), 1) << "switching on asks nothing";
-        ASSERT_EQ(spy.size(), 2);
-        EXPECT_EQ(spy[0], (QVariantList{QString::fromLatin1(c.id), false}));
-        EXPECT_EQ(spy[1], (QVariantList{QString::fromLatin1(c.id), true}));
+        EXPECT_EQ(m_window->book().pageFlag(flag), u'0') << c.id;
     }
 }
 
 TEST_F(MainCommandsTest, SettingsTogglesFollowAndWriteTheirFlag)
 {
-    struct Case { const char *id; int position; };
-    for (const Case &c : {Case{"kmkCurPos", 12}, Case{"fullYmd", 23}}) {
+    struct Case { const char *id; ComFlag position; };
+    for (const Case &c : {Case{"kmkCurPos", ComFlag::CursorPerAccount}, Case{"fullYmd", ComFlag::FullDepositDates}}) {
         for (const QChar start : {u'0', u'1'}) {
             com().setComFlag(c.position, start);
             m_commands->applySettings();
@@ -313,7 +335,7 @@ TEST_F(MainCommandsTest, FileHistoryItemsAndTheirClearing)
     };
     for (const Case &c : cases) {
         com().BfileName = c.history;
-        com().setComFlag(9, c.sharing ? u'1' : u'0');
+        com().setComFlag(ComFlag::NetworkSharing, c.sharing ? u'1' : u'0');
         com().svrCompName = QSysInfo::machineHostName() + QStringLiteral("-other");
         m_commands->refreshFileHistory();
         for (int i = 0; i < 4; ++i) {

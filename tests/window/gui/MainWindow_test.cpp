@@ -1,5 +1,9 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "window/gui/MainWindow.h"
+#include "ledger/Book.h"
+#include "ledger/gui/LedgerFileController.h"
+#include "startup/gui/StartupController.h"
+#include "window/gui/MainCommands.h"
 #include "util/FileIo.h"
 #include "util/gui/MessageBox.h"
 
@@ -50,9 +54,9 @@ TEST(MainWindow, ShowsItsGridOffscreen)
     MainWindow w(inputFor(program.path(), data.path()));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_FALSE(w.instError());
+    EXPECT_FALSE(w.startup()->state().instError);
     EXPECT_TRUE(w.ledgerGrid()->isVisible());
-    EXPECT_TRUE(w.timer1()->isActive());
+    EXPECT_TRUE(w.startup()->timer()->isActive());
     EXPECT_EQ(w.gridStyleBox()->currentIndex(), 2);
     // No ledger remembered: a new one is made and named provisionally.
     EXPECT_EQ(answered.messages, QStringList{QStringLiteral("ファイルを新規に作成します。")});
@@ -71,9 +75,9 @@ TEST(MainWindow, CommandLineArgumentIsRefusedAndTheTimerCloses)
     in.arguments = {QStringLiteral("x.gsp")};
     MainWindow w(in);
     w.show();
-    EXPECT_TRUE(w.instError());
+    EXPECT_TRUE(w.startup()->state().instError);
     EXPECT_EQ(answered.messages, QStringList{QStringLiteral("データファイルからは起動できません。")});
-    w.Timer1Timer();
+    w.startup()->onTimerTick();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(QDir(data.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
@@ -100,10 +104,10 @@ TEST(MainWindow, FirstRunChoosesASampleAndEndsOnTheFirstTick)
             QMetaObject::invokeMethod(dlg, "accept");
     });
     w.show();
-    EXPECT_TRUE(w.startupState().newSetup);
-    EXPECT_FALSE(w.readError());
+    EXPECT_TRUE(w.startup()->state().newSetup);
+    EXPECT_FALSE(w.book().readError());
     EXPECT_TRUE(QFile::exists(QDir(root).filePath(QStringLiteral("CashBox/一般用(A4タテ)月締.gsp"))));
-    w.Timer1Timer();
+    w.startup()->onTimerTick();
     EXPECT_EQ(answered.messages.last(), QStringLiteral("新規インストールは終了しました。一旦、終了します。"));
     EXPECT_FALSE(w.isVisible());
     const QStringList ini = readCp932Lines(QDir(root).filePath(QStringLiteral("ZodeVod.ini")))->lines;
@@ -112,8 +116,8 @@ TEST(MainWindow, FirstRunChoosesASampleAndEndsOnTheFirstTick)
     // The next start is a normal one.
     com() = ComSettings();
     MainWindow again(inputFor(program.path(), root));
-    EXPECT_FALSE(again.startupState().kivUpdate);
-    EXPECT_FALSE(again.instError());
+    EXPECT_FALSE(again.startup()->state().kivUpdate);
+    EXPECT_FALSE(again.startup()->state().instError);
 }
 
 // Typing a date and amounts into the window's grid runs the date grammar and
@@ -127,7 +131,7 @@ TEST(MainWindow, TypedEntriesAreDatedAndBalanced)
     MainWindow w(inputFor(program.path(), data.path()));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    LedgerGrid *grid = w.extGrid();
+    LedgerGrid *grid = w.grid();
     grid->setFocus();
     auto type = [&](int col, int row, const QString &text) {
         grid->setCurrentCell(col, row);
@@ -142,15 +146,15 @@ TEST(MainWindow, TypedEntriesAreDatedAndBalanced)
     type(cols.wnk(), 1, QStringLiteral("100000"));
     type(cols.wmd(), 2, QStringLiteral("1205"));   // the year of the year box
     type(cols.wsk(), 2, QStringLiteral("2500"));
-    const LedgerTable &t = w.ledger();
+    const LedgerTable &t = w.book().table();
     EXPECT_EQ(t.cell(cols.wmd(), 1), QStringLiteral("08.12.01"));
     EXPECT_EQ(t.cell(cols.wym(), 1), QStringLiteral("20261201"));
     EXPECT_EQ(t.cell(cols.wym(), 2), QStringLiteral("20261205"));
     EXPECT_EQ(t.cell(cols.wnk(), 1), QStringLiteral("100,000"));
     EXPECT_EQ(t.cell(cols.wzk(), 2), QStringLiteral("97,500"));
     EXPECT_EQ(t.cell(cols.wmk(), t.rowCount() - 1), QStringLiteral("NGK"));
-    EXPECT_EQ(w.totalsTable().cell(cols.wzk(), 1), QStringLiteral("97,500"));
-    EXPECT_TRUE(w.saveOn());
+    EXPECT_EQ(w.book().totals().cell(cols.wzk(), 1), QStringLiteral("97,500"));
+    EXPECT_TRUE(w.book().isModified());
     EXPECT_EQ(answered.messages, QStringList{QStringLiteral("ファイルを新規に作成します。")});
 }
 
@@ -166,16 +170,16 @@ TEST(MainWindow, ScaleChangeClosesWithoutSaving)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QApplication::processEvents(); // first activation
-    LedgerGrid *grid = w.extGrid();
+    LedgerGrid *grid = w.grid();
     grid->setCurrentCell(5, 2);
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("5"));
     QApplication::sendEvent(grid, &press);
     QTest::keyClick(grid, Qt::Key_Return);
-    ASSERT_TRUE(w.saveOn());
+    ASSERT_TRUE(w.book().isModified());
     const QStringList before = QDir(data.filePath(QStringLiteral("CashBox"))).entryList(QDir::Files);
 
-    w.displayScaleChanged(144);
-    EXPECT_TRUE(w.scaleChanged());
+    w.startup()->onDisplayScaleChanged(144);
+    EXPECT_TRUE(w.startup()->scaleChanged());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(answered.messages.last(), QStringLiteral("Windowsのスケール（DPI）が変更されました。\r一旦終了します。"));
     EXPECT_EQ(QDir(data.filePath(QStringLiteral("CashBox"))).entryList(QDir::Files), before);

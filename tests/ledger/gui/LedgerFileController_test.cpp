@@ -1,6 +1,10 @@
 #include "ledger/GspFile.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "window/gui/MainWindow.h"
+#include "ledger/Book.h"
+#include "ledger/gui/LedgerFileController.h"
+#include "startup/gui/StartupController.h"
+#include "window/gui/MainCommands.h"
 #include "support/TestStartup.h"
 #include "util/FileIo.h"
 #include "util/gui/FileDialogs.h"
@@ -68,7 +72,7 @@ protected:
         const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
         ComSettings c = ComSettings::defaults(ctx);
         c.PathName = ledgerPath;
-        c.setShowFlag(3, u'1'); // print test done: no reminder at close
+        c.setShowFlag(ShowFlag::PrintTested, u'1'); // print test done: no reminder at close
         ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
     }
 
@@ -82,7 +86,7 @@ protected:
 
     void type(MainWindow &w, int col, int row, const QString &text)
     {
-        LedgerGrid *grid = w.extGrid();
+        LedgerGrid *grid = w.grid();
         grid->setFocus();
         grid->setCurrentCell(col, row);
         for (QChar c : text) {
@@ -104,15 +108,15 @@ TEST_F(LedgerFilesTest, OpensEditsSavesWithBackupAndReopens)
     Answers answers;
     {
         auto w = start();
-        EXPECT_FALSE(w->readError());
-        EXPECT_EQ(w->ledger().cell(cols.wtn(), 2), QStringLiteral("文具"));
-        EXPECT_EQ(w->ledger().cell(cols.wzk(), 2), QStringLiteral("48,800"));
+        EXPECT_FALSE(w->book().readError());
+        EXPECT_EQ(w->book().table().cell(cols.wtn(), 2), QStringLiteral("文具"));
+        EXPECT_EQ(w->book().table().cell(cols.wzk(), 2), QStringLiteral("48,800"));
         EXPECT_EQ(com().BfileName[0], ledgerPath);
         type(*w, cols.wnk(), 2, QStringLiteral("500"));
-        EXPECT_TRUE(w->saveOn());
-        ASSERT_TRUE(w->saveLedger(MainWindow::SaveMode::Overwrite));
+        EXPECT_TRUE(w->book().isModified());
+        ASSERT_TRUE(bool(w->files()->saveLedger(LedgerFileController::SaveMode::Overwrite)));
         EXPECT_TRUE(answers.messages.contains(QStringLiteral("元の内容に上書きされます。よろしいですか？")));
-        EXPECT_FALSE(w->saveOn());
+        EXPECT_FALSE(w->book().isModified());
         // The backup copy is written after the save, byte for byte the same.
         const QString backup = root + QStringLiteral("/CashBox/帳簿.gs~");
         ASSERT_TRUE(QFile::exists(backup));
@@ -120,8 +124,8 @@ TEST_F(LedgerFilesTest, OpensEditsSavesWithBackupAndReopens)
         w->close();
     }
     auto again = start();
-    EXPECT_EQ(again->ledger().cell(cols.wnk(), 2), QStringLiteral("500"));
-    EXPECT_EQ(again->ledger().cell(cols.wzk(), 2), QStringLiteral("49,300"));
+    EXPECT_EQ(again->book().table().cell(cols.wnk(), 2), QStringLiteral("500"));
+    EXPECT_EQ(again->book().table().cell(cols.wzk(), 2), QStringLiteral("49,300"));
 }
 
 TEST_F(LedgerFilesTest, RefusalsKeepFilesAndLedgerAsTheyWere)
@@ -133,13 +137,13 @@ TEST_F(LedgerFilesTest, RefusalsKeepFilesAndLedgerAsTheyWere)
     // A file that is no ledger.
     answers.nextFile = root + QStringLiteral("/CashBox/x.txt");
     touchFile(answers.nextFile);
-    EXPECT_FALSE(w->FileOpen1Execute(MainWindow::OpenMode::Dialog));
+    EXPECT_FALSE(bool(w->files()->openLedger(LedgerFileController::OpenMode::Dialog)));
     EXPECT_EQ(answers.messages.last(), QStringLiteral("出納帳以外が指定されました。読込できません。"));
 
     // Save as into another folder while the free-folder option is off.
     QDir().mkpath(root + QStringLiteral("/elsewhere"));
     answers.nextFile = root + QStringLiteral("/elsewhere/帳簿2.gsp");
-    EXPECT_FALSE(w->saveLedger(MainWindow::SaveMode::SaveAs));
+    EXPECT_FALSE(bool(w->files()->saveLedger(LedgerFileController::SaveMode::SaveAs)));
     EXPECT_TRUE(answers.messages.last().startsWith(QStringLiteral("ホルダを変更して保存することはできません。")));
     EXPECT_FALSE(QFile::exists(answers.nextFile));
 
@@ -149,9 +153,9 @@ TEST_F(LedgerFilesTest, RefusalsKeepFilesAndLedgerAsTheyWere)
     damaged.write("303kiv\r\n99999\r\nabc\r\n");
     damaged.close();
     answers.nextFile = damaged.fileName();
-    EXPECT_FALSE(w->FileOpen1Execute(MainWindow::OpenMode::Dialog));
-    EXPECT_TRUE(w->readError());
-    EXPECT_FALSE(w->saveLedger(MainWindow::SaveMode::Silent));
+    EXPECT_FALSE(bool(w->files()->openLedger(LedgerFileController::OpenMode::Dialog)));
+    EXPECT_TRUE(w->book().readError());
+    EXPECT_FALSE(bool(w->files()->saveLedger(LedgerFileController::SaveMode::Silent)));
     EXPECT_EQ(*readWholeFile(damaged.fileName()), QByteArray("303kiv\r\n99999\r\nabc\r\n"));
     EXPECT_EQ(*readWholeFile(ledgerPath), before);
 }
@@ -160,11 +164,11 @@ TEST_F(LedgerFilesTest, BackupCopyOpensButSavesOnlyUnderANewName)
 {
     Answers answers;
     auto w = start();
-    ASSERT_TRUE(w->saveLedger(MainWindow::SaveMode::Silent));
+    ASSERT_TRUE(bool(w->files()->saveLedger(LedgerFileController::SaveMode::Silent)));
     answers.nextFile = root + QStringLiteral("/CashBox/帳簿.gs~");
-    ASSERT_TRUE(w->FileOpen1Execute(MainWindow::OpenMode::Backup));
+    ASSERT_TRUE(bool(w->files()->openLedger(LedgerFileController::OpenMode::Backup)));
     EXPECT_TRUE(answers.messages.last().startsWith(QStringLiteral("これから表示されるファイルは自動バックアップされたものです。")));
-    EXPECT_FALSE(w->saveLedger(MainWindow::SaveMode::Overwrite));
+    EXPECT_FALSE(bool(w->files()->saveLedger(LedgerFileController::SaveMode::Overwrite)));
     EXPECT_TRUE(answers.messages.last().endsWith(QStringLiteral("このファイル名では上書き保存できません。「名前を付けて保存」を行って下さい。")));
 }
 
@@ -174,11 +178,11 @@ TEST_F(LedgerFilesTest, NewLedgerCarriesTheBalanceAndNeverOverwrites)
     auto w = start();
     // An unrelated file already holds the provisional name.
     touchFile(root + QStringLiteral("/CashBox/新規１.gsp"));
-    w->FileNew1Execute(false);
+    w->files()->newLedger(false);
     EXPECT_EQ(*readWholeFile(root + QStringLiteral("/CashBox/新規１.gsp")), QByteArray("x"));
     EXPECT_TRUE(com().PathName.endsWith(QStringLiteral("新規２.gsp")));
     EXPECT_TRUE(QFile::exists(com().PathName));
-    EXPECT_EQ(w->ledger().cell(cols.wtn(), 1), QStringLiteral("前月繰越"));
-    EXPECT_EQ(w->ledger().cell(cols.wmk(), 1), QStringLiteral("TKR"));
-    EXPECT_EQ(w->ledger().cell(cols.wzk(), 1), QStringLiteral("48,800"));
+    EXPECT_EQ(w->book().table().cell(cols.wtn(), 1), QStringLiteral("前月繰越"));
+    EXPECT_EQ(w->book().table().cell(cols.wmk(), 1), QStringLiteral("TKR"));
+    EXPECT_EQ(w->book().table().cell(cols.wzk(), 1), QStringLiteral("48,800"));
 }

@@ -1,5 +1,9 @@
 #include "window/gui/MainCommands.h"
 #include "window/gui/MainWindow.h"
+#include "ledger/Book.h"
+#include "ledger/gui/LedgerFileController.h"
+#include "startup/gui/StartupController.h"
+#include "window/gui/MainCommands.h"
 #include "util/FileIo.h"
 #include "util/gui/MessageBox.h"
 
@@ -34,7 +38,7 @@ TEST(MainWindowSettings, SystemResetKeepsNamedValuesAndCloses)
     ComSettings c = ComSettings::defaults(ctx);
     c.pUserName = QStringLiteral("株式会社サンプル");
     c.bakTime = 77;
-    c.setShowFlag(3, u'1');
+    c.setShowFlag(ShowFlag::PrintTested, u'1');
     ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
 
     QStringList messages;
@@ -46,7 +50,7 @@ TEST(MainWindowSettings, SystemResetKeepsNamedValuesAndCloses)
     com() = ComSettings();
     MainWindow w(inputFor(program.path(), root));
     w.show();
-    QAction *reset = w.commands()->action(QStringLiteral("CommandDel"));
+    QAction *reset = w.commandSurface()->action(QStringLiteral("CommandDel"));
     ASSERT_TRUE(reset->isEnabled());
 
     reset->trigger();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+namespace cashbook {
+
+class WindowServices;
+struct DateContext;
+
+// Typing in the ledger: what happens when a cell is committed, where Enter
+// moves the cursor, the date column's commands and the view toggles of the
+// mark and year-code columns.
+class EditingController final : public QObject
+{
+    Q_OBJECT
+public:
+    enum class EnterMove { Right, Down, Stop };
+
+    explicit EditingController(WindowServices &window, QObject *parent = nullptr);
+
+    EnterMove enterMove() const { return m_enterMove; }
+
+private:
+    void bindCommands();
+    void onCellCommitted(int col, int row);
+    void onEnterPressed(int col, int row);
+    void commitDateCell(int row);
+    void moveAfterEnter(int col, int row);
+    void recalculate(int cursorRow);
+    void chooseEnterMove(const QString &controlId);
+    void toggleColumn(const QString &controlId);
+    void toggleSetting(const QString &controlId);
+    void rebuildYearCodes();
+    DateContext dateContext() const;
+
+    WindowServices &m_window;
+    EnterMove m_enterMove = EnterMove::Right;
+};
+
+} // namespace cashbook

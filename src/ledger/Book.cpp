@@ -1,0 +1,233 @@
+#include "ledger/Book.h"
+
+#include "ledger/DateColumn.h"
+#include "ledger/LedgerFileRules.h"
+#include "settings/CommonSettings.h"
+
+#include <QFileInfo>
+
+namespace cashbook {
+
+Book::Book(LedgerKind kind, QObject *parent)
+    : QObject(parent)
+    , m_kind(kind)
+    , m_table(10, 2)
+    , m_totals(8, 2)
+{
+}
+
+Book::~Book() = default;
+
+QString Book::displayTitle() const
+{
+    if (!m_file.title.isEmpty())
+        return m_file.title;
+    return m_kind == LedgerKind::Cash ? QStringLiteral("現金出納帳") : QStringLiteral("預金出納帳");
+}
+
+void Book::setPageFlag(PageFlag flag, QChar value)
+{
+    m_file.board.setPageFlag(flag, value);
+}
+
+void Book::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    Q_EMIT modifiedChanged(modified);
+}
+
+void Book::showEmpty(qint64 dpiScale, int charWidth)
+{
+    NewLedgerOptions options;
+    options.dpiScale = dpiScale;
+    m_file = newLedger(options);
+    m_file.table = LedgerTable();
+    m_lists = defaultCashColumns(dpiScale, false);
+    m_file.setColumns(m_lists);
+    m_file.table = LedgerTable();
+    m_columns = ColumnMap(m_lists.codeList);
+    m_table.beginBulkChange();
+    m_table.setRowCount(15);
+    m_geometry = layoutColumns(m_lists, m_columns, m_table, charWidth);
+    m_table.endBulkChange();
+    renumberRows();
+    setDefaultNumberSwitches(m_formats, m_columns);
+    Q_EMIT bookReplaced();
+    Q_EMIT columnsChanged();
+    Q_EMIT rowCountChanged(m_table.rowCount());
+}
+
+// Decimal places come from the page flags, not from what the file stored.
+void Book::applyDecimalPlaces()
+{
+    const bool twoPlaces = pageFlags().isOn(PageFlag::Decimals);
+    for (int col = 0; col < m_table.columnCount(); ++col) {
+        int places = 0;
+        if (col == m_columns.col(key::wsr))
+            places = 5;
+        else if (twoPlaces && (col == m_columns.wnk() || col == m_columns.wsk() || col == m_columns.wzk()))
+            places = 2;
+        m_formats.setDecimals(col, places);
+    }
+}
+
+Result Book::open(const QString &path, const GspReadContext &ctx, BookOpenDetails &details)
+{
+    m_calcState = CalculationState();
+    GspReadResult read = readGspFile(path, ctx);
+    details.messages = read.messages;
+    if (read.failed()) {
+        m_readError = true;
+        return Result::failure(readFailedMessage(QFileInfo(path).fileName(), m_kind));
+    }
+    details.modified = read.modified;
+    details.lastDatedRow = read.lastDatedRow;
+    details.eraBox = read.eraBox;
+
+    m_file = std::move(*read.book);
+    m_lists = m_file.columnLists();
+    m_columns = ColumnMap(m_lists.codeList);
+    m_table.replaceContents(std::move(m_file.table));
+    m_file.table = LedgerTable();
+    m_formats = m_file.formats;
+    setDefaultNumberSwitches(m_formats, m_columns);
+    applyDecimalPlaces();
+    m_path = path;
+    m_readError = read.readError;
+    setModified(false);
+    Q_EMIT bookReplaced();
+    Q_EMIT rowCountChanged(m_table.rowCount());
+    return Result::success();
+}
+
+Result Book::save(const QString &path, const QList<int> &widths, const GspWriteContext &ctx,
+                  QList<GspMessage> &messages)
+{
+    m_saveError = true;
+    storeColumnWidths(m_lists, widths);
+    m_file.setColumns(m_lists);
+    m_file.table = m_table;
+    m_file.formats = m_formats;
+    const GspWriteResult written = writeGspFile(path, m_file, ctx);
+    m_file.table = LedgerTable();
+    messages = written.messages;
+    if (written.failed)
+        return Result::failure(written.messages.isEmpty() ? kGspSaveRowsMessage : QString());
+    m_saveError = false;
+    return Result::success();
+}
+
+void Book::setColumnLists(const ColumnLists &lists, int charWidth)
+{
+    m_lists = lists;
+    m_file.setColumns(lists);
+    m_file.table = LedgerTable();
+    relayoutColumns(charWidth);
+}
+
+void Book::replaceColumnsByKey(const ColumnLists &lists, int charWidth)
+{
+    const QStringList oldKeys = m_lists.codeList;
+    const LedgerTable old = m_table;
+    m_lists = lists;
+    m_file.setColumns(lists);
+    m_file.table = LedgerTable();
+    m_columns = ColumnMap(lists.codeList);
+    m_table.beginBulkChange();
+    m_geometry = layoutColumns(lists, m_columns, m_table, charWidth);
+    for (int r = 1; r < old.rowCount() && r < m_table.rowCount(); ++r) {
+        for (int col = 1; col < m_table.columnCount(); ++col) {
+            const int from = int(oldKeys.indexOf(lists.codeList.value(col)));
+            m_table.setCell(col, r, from > 0 ? old.cell(from, r) : QString());
+        }
+    }
+    m_table.endBulkChange();
+    Q_EMIT columnsChanged();
+}
+
+void Book::relayoutColumns(int charWidth)
+{
+    m_columns = ColumnMap(m_lists.codeList);
+    m_table.beginBulkChange();
+    m_geometry = layoutColumns(m_lists, m_columns, m_table, charWidth);
+    m_table.endBulkChange();
+    if (!m_geometry.capacities.isEmpty()) {
+        for (int c = 1; c < m_geometry.capacities.size(); ++c)
+            m_formats.setCapacity(c, m_geometry.capacities.at(c));
+    }
+    Q_EMIT columnsChanged();
+}
+
+void Book::startNew(const NewBookOptions &options, int charWidth)
+{
+    const Amount balance = m_columns.wzk() > 0 ? lastRowBalance(m_table, m_columns) : Amount();
+    setModified(false);
+    if (m_file.frames.count == 0 || m_lists.codeList.isEmpty())
+        setColumnLists(defaultCashColumns(options.dpiScale, pageFlags().is(PageFlag::EraDates, u'0')), charWidth);
+
+    m_path = options.path;
+    NewLedgerRowsInput rows;
+    rows.today = options.today;
+    rows.eraDates = !pageFlags().is(PageFlag::EraDates, u'0');
+    rows.closing = pageList().size() >= int(PageFlag::Closing) ? pageFlag(PageFlag::Closing) : u'1';
+    rows.balance = balance;
+    rows.era = options.era;
+    rows.balanceFormat = m_formats.column(m_columns.wzk());
+    m_table.beginBulkChange();
+    fillNewLedgerRows(m_table, m_columns, rows);
+    m_table.endBulkChange();
+    if (m_file.board.pageList.size() >= int(PageFlag::DataKind))
+        setPageFlag(PageFlag::DataKind, u'0');
+    m_file.board.noteCode = options.noteCode;
+    m_readError = false;
+    m_openedFromCopy = false;
+    Q_EMIT rowCountChanged(m_table.rowCount());
+    (void)recalculate();
+
+    TitleInput title;
+    title.kind = m_kind;
+    title.titleBox = options.titleBox;
+    title.nameOnlyFlag = pageFlag(PageFlag::PrintNameOnly);
+    title.eraDates = rows.eraDates;
+    title.yearBox = options.yearBox;
+    title.row1Date = m_columns.wmd() > 0 ? m_table.cell(m_columns.wmd(), 1) : QString();
+    m_file.title = buildLedgerTitle(title);
+}
+
+void Book::renumberRows()
+{
+    m_table.beginBulkChange();
+    for (int r = 1; r < m_table.rowCount(); ++r)
+        m_table.setCell(0, r, QString::number(r));
+    m_table.endBulkChange();
+}
+
+CalculationResult Book::recalculate(int cursorRow)
+{
+    CalculationOptions options;
+    options.currentRow = cursorRow;
+    const int rowsBefore = m_table.rowCount();
+    CalculationResult result = cashbook::recalculate(m_table, m_columns, BalanceFormats::forPageList(pageList()),
+                                                     pageList(), com().ComList, options, m_calcState);
+    if (result.failed)
+        return result;
+    // The totals bar shows "合計" and the last row's receipts, payments and balance.
+    const int wtn = m_columns.wtn();
+    m_totals.setCell(wtn, 1, wtn > 0 ? QStringLiteral("合計") : QString());
+    m_totals.setCell(m_columns.wnk(), 1, result.barReceipts);
+    m_totals.setCell(m_columns.wsk(), 1, result.barPayments);
+    m_totals.setCell(m_columns.wzk(), 1, result.barBalance);
+    Q_EMIT totalsChanged();
+    if (m_table.rowCount() != rowsBefore)
+        Q_EMIT rowCountChanged(m_table.rowCount());
+    return result;
+}
+
+DateCommit Book::commitDate(int row, YearEraBoxes &boxes, const DateContext &ctx, int key)
+{
+    return enterDateCell(m_table, m_columns, row, boxes, ctx, key);
+}
+
+} // namespace cashbook

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "calendar/DateEntry.h"
+#include "ledger/BalanceCalculation.h"
+#include "ledger/ColumnCatalogue.h"
+#include "ledger/ColumnLists.h"
+#include "ledger/GspFile.h"
+#include "ledger/LedgerTable.h"
+#include "settings/FlagStrings.h"
+#include "util/Result.h"
+
+#include <QObject>
+
+namespace cashbook {
+
+// What an open brings besides the book itself.
+struct BookOpenDetails
+{
+    QList<GspMessage> messages; // in the order they arose, also on failure
+    bool modified = false;      // year codes were made: the ledger needs saving
+    int lastDatedRow = 1;
+    EraBox eraBox = EraBox::Empty;
+};
+
+// What a new ledger starts from.
+struct NewBookOptions
+{
+    QString path;
+    qint64 dpiScale = 10000;
+    PickerDate today;
+    EraSettings era;
+    double noteCode = 0;
+    QString yearBox;  // the year box after clearing, for the title
+    QString titleBox; // the title box, for the title
+};
+
+// The book on screen: a cash book (later also one account's deposit book).
+// It owns everything of the open ledger: its rows, the totals bar row, the page
+// record and flags, the frames, the column lists and formats, the path, the
+// calculation state and the modified / read-error / save-error flags. Views
+// show it and follow its signals; commands change it through its functions.
+class Book final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Book(LedgerKind kind = LedgerKind::Cash, QObject *parent = nullptr);
+    ~Book() override;
+
+    LedgerKind kind() const { return m_kind; }
+
+    // Row 0 holds the column titles, column 0 the row numbers.
+    LedgerTable &table() { return m_table; }
+    const LedgerTable &table() const { return m_table; }
+    // The totals bar: row 1 holds "合計" and the last row's amounts.
+    LedgerTable &totals() { return m_totals; }
+
+    const ColumnMap &columns() const { return m_columns; }
+    const ColumnLists &columnLists() const { return m_lists; }
+    const ColumnGeometry &columnGeometry() const { return m_geometry; }
+    const GridColumnFormats &formats() const { return m_formats; }
+    // The grid changed a capacity or a switch.
+    void setFormats(const GridColumnFormats &formats) { m_formats = formats; }
+
+    const PageRecord &page() const { return m_file.board; }
+    PageRecord &page() { return m_file.board; }
+    const QString &pageList() const { return m_file.board.pageList; }
+    PageFlags pageFlags() const { return PageFlags(m_file.board.pageList); }
+    QChar pageFlag(PageFlag flag) const { return m_file.board.pageFlag(flag); }
+    void setPageFlag(PageFlag flag, QChar value);
+    FrameTable &frames() { return m_file.frames; }
+    const FrameTable &frames() const { return m_file.frames; }
+    const GspBook &fileContent() const { return m_file; }
+
+    const QString &title() const { return m_file.title; }
+    // The title, or the kind's name while it has none.
+    QString displayTitle() const;
+    void setTitle(const QString &title) { m_file.title = title; }
+
+    const QString &path() const { return m_path; }
+    void setPath(const QString &path) { m_path = path; }
+
+    // SaveOn: changed since the last save.
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified);
+    // The file on screen was damaged when read: it is never saved over.
+    bool readError() const { return m_readError; }
+    void setReadError(bool on) { m_readError = on; }
+    // The last save failed.
+    bool saveError() const { return m_saveError; }
+    void setSaveError(bool on) { m_saveError = on; }
+    // The book was opened from a backup or old copy.
+    bool openedFromCopy() const { return m_openedFromCopy; }
+    void setOpenedFromCopy(bool on) { m_openedFromCopy = on; }
+
+    CalculationState &calculationState() { return m_calcState; }
+
+    // An empty cash book with the default columns and 15 rows, shown until a
+    // file is opened.
+    void showEmpty(qint64 dpiScale, int charWidth);
+
+    // Reads a cash book file. On failure nothing of the book changes but the
+    // read-error flag; `details.messages` tell why.
+    Result open(const QString &path, const GspReadContext &ctx, BookOpenDetails &details);
+
+    // Writes the book to `path` with the grid's current column widths.
+    Result save(const QString &path, const QList<int> &widths, const GspWriteContext &ctx,
+                QList<GspMessage> &messages);
+
+    // Replaces the column lists: the table is laid out anew (cells of kept
+    // positions stay) and `columnGeometry` tells the views the widths.
+    void setColumnLists(const ColumnLists &lists, int charWidth);
+    // The same, carrying each kept column's cells over by key.
+    void replaceColumnsByKey(const ColumnLists &lists, int charWidth);
+    // Lays the table out again from the current lists (e.g. after the grid
+    // measured a new font).
+    void relayoutColumns(int charWidth);
+
+    // Clears the rows and starts a new ledger (today's carry-forward row with
+    // the last balance). Default columns when the book has none or no frames.
+    void startNew(const NewBookOptions &options, int charWidth);
+
+    // Renumbers column 0 from 1.
+    void renumberRows();
+
+    // The balances, special rows and totals bar. Nothing runs while the
+    // cursor is on the last row (`cursorRow`, -1 for none).
+    [[nodiscard]] CalculationResult recalculate(int cursorRow = -1);
+
+    // Commits the text typed into a date cell through the date grammar.
+    DateCommit commitDate(int row, YearEraBoxes &boxes, const DateContext &ctx, int key);
+
+Q_SIGNALS:
+    // A new ledger replaced the rows, columns and page record.
+    void bookReplaced();
+    // The column lists or their layout changed.
+    void columnsChanged();
+    // The totals bar row changed.
+    void totalsChanged();
+    void modifiedChanged(bool modified);
+    void rowCountChanged(int rows);
+
+private:
+    void applyDecimalPlaces();
+
+    LedgerKind m_kind;
+    LedgerTable m_table;
+    LedgerTable m_totals;
+    GspBook m_file; // everything stored but the rows (m_table)
+    ColumnLists m_lists;
+    ColumnMap m_columns;
+    ColumnGeometry m_geometry;
+    GridColumnFormats m_formats;
+    CalculationState m_calcState;
+    QString m_path;
+    bool m_modified = false;
+    bool m_readError = false;
+    bool m_saveError = false;
+    bool m_openedFromCopy = false;
+};
+
+} // namespace cashbook

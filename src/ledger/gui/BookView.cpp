@@ -1,0 +1,52 @@
+#include "ledger/gui/BookView.h"
+
+#include "ledger/Book.h"
+#include "ledger/gui/LedgerGrid.h"
+#include "ledger/gui/TotalsBar.h"
+
+#include <QLabel>
+
+namespace cashbook {
+
+BookView::BookView(Book &book, LedgerGrid *grid, TotalsBar *totals, QLabel *rowCountLabel, QObject *parent)
+    : QObject(parent)
+    , m_book(book)
+    , m_grid(grid)
+    , m_totals(totals)
+    , m_rowCountLabel(rowCountLabel)
+{
+    connect(&book, &Book::bookReplaced, this, &BookView::applyFormats);
+    connect(&book, &Book::columnsChanged, this, &BookView::applyColumns);
+    connect(&book, &Book::rowCountChanged, this, &BookView::showRowCount);
+    connect(&book, &Book::totalsChanged, this, [this] { m_totals->setCaptionColumn(m_book.columns().wtn()); });
+    // The grid's own changes of widths and capacities belong to the book.
+    connect(grid, &LedgerGrid::columnFormatsChanged, this, [this] { m_book.setFormats(m_grid->columnFormats()); });
+}
+
+int BookView::charWidth() const
+{
+    return m_grid->fontMetrics().horizontalAdvance(u'0');
+}
+
+void BookView::applyFormats()
+{
+    m_grid->setColumnFormats(m_book.formats());
+}
+
+void BookView::applyColumns()
+{
+    const ColumnGeometry &geometry = m_book.columnGeometry();
+    m_grid->setColumnFormats(m_book.formats());
+    for (int c = 1; c < geometry.widths.size() && c < m_book.table().columnCount(); ++c)
+        m_grid->setColumnWidthAt(c, geometry.widths.at(c));
+    m_grid->setColumnWidthAt(0, m_grid->fontMetrics().horizontalAdvance(geometry.rowNumberSample) + 8);
+    m_totals->followLedger();
+}
+
+void BookView::showRowCount(int rows)
+{
+    if (m_rowCountLabel)
+        m_rowCountLabel->setText(QStringLiteral("Max:%1").arg(rows - 1));
+}
+
+} // namespace cashbook

@@ -1,0 +1,667 @@
+#include "ledger/gui/LedgerFileController.h"
+
+#include "ledger/Book.h"
+#include "ledger/ColumnSettingsFile.h"
+#include "ledger/DateColumn.h"
+#include "ledger/LedgerFileRules.h"
+#include "ledger/gui/LedgerGrid.h"
+#include "ledger/gui/LedgerTableModel.h"
+#include "ledger/gui/WindowServices.h"
+#include "settings/CommonSettings.h"
+#include "util/gui/CommandRegistry.h"
+#include "util/gui/FileDialogs.h"
+#include "util/gui/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSysInfo>
+
+namespace cashbook {
+
+namespace {
+
+// Days since 1899-12-30, the identity a ledger gets when it is made.
+double nowAsNoteCode()
+{
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    return double(epoch.msecsTo(QDateTime::currentDateTime())) / 86400000.0;
+}
+
+void warn(const QString &text, MsgKind kind = MsgKind::Warning)
+{
+    showMessageBox(text, kind);
+}
+
+void showGspMessages(const QList<GspMessage> &messages)
+{
+    for (const GspMessage &m : messages)
+        showMessageBox(m.text, m.kind);
+}
+
+QString nativeDir(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+}
+
+PickerDate pickerDate(const QDate &day)
+{
+    return PickerDate{day.year(), day.month(), day.day()};
+}
+
+} // namespace
+
+LedgerFileController::LedgerFileController(WindowServices &window, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+{
+    bindCommands();
+    // Typing, moving the cursor and moving the mouse over the grid restart
+    // the idle count of the automatic save.
+    LedgerGrid *grid = window.grid();
+    connect(grid, &LedgerGrid::cellChanged, this, [this] { noteActivity(); });
+    connect(grid, &LedgerGrid::currentCellChanged, this, [this] { noteActivity(); });
+    grid->viewport()->setMouseTracking(true);
+    grid->viewport()->installEventFilter(this);
+}
+
+bool LedgerFileController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove)
+        noteActivity();
+    return QObject::eventFilter(watched, event);
+}
+
+void LedgerFileController::bindCommands()
+{
+    CommandRegistry &c = m_window.commands();
+    c.bind(Command::OpenLedger, [this](const QString &id) {
+        (void)openLedger(id == QLatin1String("BackupOpen") ? OpenMode::Backup : OpenMode::Dialog);
+    });
+    c.bind(Command::SaveLedger, [this](const QString &id) {
+        if (id == QLatin1String("FileSaveAsItem"))
+            (void)saveLedger(SaveMode::SaveAs);
+        else if (id == QLatin1String("MediaSave"))
+            (void)saveLedger(SaveMode::ExternalMedia);
+        else
+            (void)saveLedger(SaveMode::Overwrite);
+    });
+    c.bind(Command::NewLedger, [this](const QString &) { newLedger(false); });
+    c.bind(Command::OpenFromHistory, [this](const QString &id) {
+        (void)openLedger(OpenMode::History, id.right(1).toInt() - 1);
+    });
+    c.bind(Command::DeleteLedger, [this](const QString &) { deleteLedgerFile(); });
+    c.bind(Command::ClearFileHistory, [this](const QString &) { clearFileHistory(); });
+    c.bind(Command::ExitWithoutSaving, [this](const QString &) { exitWithoutSaving(); });
+    c.bind(Command::Exit, [this](const QString &) { m_window.dialogParent()->close(); });
+}
+
+QString LedgerFileController::workingRoot() const
+{
+    return m_window.session().workingRoot;
+}
+
+void LedgerFileController::showCaption()
+{
+    m_window.setCaption(m_window.book().displayTitle() + QStringLiteral("（")
+                        + QDir::toNativeSeparators(com().PathName) + QStringLiteral("）"));
+}
+
+// A read book on screen: its columns, title, input mode and view ticks.
+void LedgerFileController::applyOpenedBook()
+{
+    Book &book = m_window.book();
+    LedgerGrid *grid = m_window.grid();
+    book.relayoutColumns(grid->fontMetrics().horizontalAdvance(u'0'));
+    m_window.setTitleBox(book.title());
+
+    // Input mode and whole-cell selection follow page flags 3 and 4.
+    const PageFlags flags = book.pageFlags();
+    grid->setInputMode(flags.is(PageFlag::StandardEditing, u'0') ? GridInputMode::OwnMode : GridInputMode::StandardMode);
+    grid->setSelectsAllOnEntry(!flags.is(PageFlag::SelectAllOnEnter, u'0'));
+    // The own input mode shows whether typing inserts or overwrites.
+    QLabel *indicator = m_window.insertIndicator();
+    indicator->setVisible(grid->inputMode() == GridInputMode::OwnMode);
+    indicator->setText(grid->insertMode() ? QStringLiteral("挿入") : QStringLiteral("上書"));
+    // The view ticks follow page flags 17 and 18 ('0': the column is shown).
+    CommandRegistry &commands = m_window.commands();
+    QAction *mark = commands.action(QStringLiteral("markShow"));
+    QAction *yearCode = commands.action(QStringLiteral("seirekiShow"));
+    const QSignalBlocker markBlock(mark);
+    const QSignalBlocker yearBlock(yearCode);
+    mark->setChecked(flags.is(PageFlag::HideMark, u'0'));
+    yearCode->setChecked(flags.is(PageFlag::HideYearCode, u'0'));
+}
+
+// The cash column settings file: its lists replace the ledger's when they
+// describe the same columns; otherwise the file follows the ledger.
+void LedgerFileController::readCashColumnSettings()
+{
+    Book &book = m_window.book();
+    ColumnFileContext ctx;
+    ctx.dpiScale = m_window.session().dpiScale;
+    ctx.saveError = book.saveError();
+    ColumnLists lists = book.columnLists();
+    const ColumnReadResult r = ColumnSettingsFiles(workingRoot()).readCash(lists, &book.table(), com(), ctx);
+    if (r.message)
+        showMessageBox(r.message->text, r.message->kind);
+    if (r.outcome == ColumnReadResult::Outcome::Loaded)
+        book.setColumnLists(lists, m_window.grid()->fontMetrics().horizontalAdvance(u'0'));
+    if (r.yearColumnAdded)
+        book.setModified(true);
+}
+
+// The year and era boxes for the ledger on screen.
+void LedgerFileController::applyYearBoxForLedger()
+{
+    Book &book = m_window.book();
+    QComboBox *yearBox = m_window.yearBox();
+    QComboBox *eraBox = m_window.eraBox();
+    const YearEraBoxes current{yearBox->currentText(), eraBoxFromText(eraBox->currentText())};
+    const YearBoxView view = yearBoxForLedger(book.table(), book.columns(), DateModes::fromPageFlags(book.pageList()),
+                                              current, EraSettings::fromCom(com()),
+                                              pickerDate(m_window.session().todayOrNow()));
+    yearBox->setEditText(view.boxes.yearBox);
+    if (QLineEdit *edit = yearBox->lineEdit())
+        edit->setMaxLength(view.maxLength);
+    if (view.boxes.eraBox != EraBox::Empty)
+        eraBox->setCurrentText(eraBoxText(view.boxes.eraBox));
+    eraBox->setVisible(view.eraBoxVisible);
+}
+
+// The last dated row sets the year and era boxes again.
+void LedgerFileController::commitLastDate(int lastDatedRow)
+{
+    Book &book = m_window.book();
+    const int dateCol = book.columns().wmd();
+    if (lastDatedRow < 1 || dateCol <= 0 || book.table().cell(dateCol, lastDatedRow).isEmpty())
+        return;
+    DateContext ctx;
+    ctx.modes = DateModes::fromPageFlags(book.pageList());
+    ctx.era = EraSettings::fromCom(com());
+    ctx.picker = pickerDate(m_window.session().todayOrNow());
+    YearEraBoxes boxes{m_window.yearBox()->currentText(), eraBoxFromText(m_window.eraBox()->currentText())};
+    const DateCommit commit = book.commitDate(lastDatedRow, boxes, ctx, datekey::Quiet);
+    if (commit.status == DateStatus::Accepted) {
+        m_window.yearBox()->setEditText(commit.boxes.yearBox);
+        if (commit.boxes.eraBox != EraBox::Empty)
+            m_window.eraBox()->setCurrentText(eraBoxText(commit.boxes.eraBox));
+    }
+}
+
+// An amount column narrower than its widest number hides digits.
+void LedgerFileController::warnNarrowAmountColumns()
+{
+    Book &book = m_window.book();
+    LedgerGrid *grid = m_window.grid();
+    const LedgerTable &table = book.table();
+    const int margin = grid->measures().margin();
+    const struct
+    {
+        int col;
+        const QString &message;
+    } amountColumns[] = {
+        {book.columns().wnk(), kReceiptsTooNarrowMessage},
+        {book.columns().wsk(), kPaymentsTooNarrowMessage},
+        {book.columns().wzk(), kBalanceTooNarrowMessage},
+    };
+    for (const auto &amount : amountColumns) {
+        if (amount.col <= 0 || grid->isColumnHidden(LedgerTableModel::toModelColumn(amount.col)))
+            continue;
+        // The longest text is the widest in a digit font; measure just that one.
+        const QString *longest = nullptr;
+        for (int r = 1; r < table.rowCount(); ++r) {
+            const QString &text = table.cell(amount.col, r);
+            if (!longest || text.size() > longest->size())
+                longest = &text;
+        }
+        if (longest && !longest->isEmpty() && grid->measureText(*longest) + margin > grid->columnWidthAt(amount.col))
+            warn(amount.message);
+    }
+}
+
+Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
+{
+    Book &book = m_window.book();
+    const QString root = workingRoot();
+    ComSettings &c = com();
+
+    QString folder = c.DataDir;
+    if (!QFileInfo(folder).isDir()) {
+        folder = ledgerHomeFolder(root, LedgerKind::Cash);
+        if (!QFileInfo(folder).isDir()) {
+            if (mode == OpenMode::StartUp)
+                warn(folderMissingAtStartMessage(QDir::toNativeSeparators(folder)));
+            newLedger(true);
+            return Result::failure();
+        }
+        c.DataDir = QDir::toNativeSeparators(folder);
+    }
+
+    QString path = mode == OpenMode::History ? c.BfileName.at(size_t(qBound(0, historyIndex, 3))) : c.PathName;
+    if (isCsvPathForCash(path)) {
+        warn(kConvertCsvMessage);
+        path.clear();
+    }
+
+    if (mode == OpenMode::History && !settleUnsavedChanges())
+        return Result::failure();
+    if (mode == OpenMode::Dialog || mode == OpenMode::Backup) {
+        FileDialogRequest request;
+        request.mode = FileDialogRequest::Mode::Open;
+        request.title = mode == OpenMode::Backup ? QStringLiteral("バックアップの読込") : QStringLiteral("開く");
+        request.folder = folder;
+        request.filter = ledgerFileFilter(book.displayTitle(), LedgerKind::Cash, mode == OpenMode::Backup);
+        request.defaultSuffix = ledgerDefaultSuffix(LedgerKind::Cash);
+        const QString chosen = chooseFile(m_window.dialogParent(), request);
+        if (chosen.isEmpty())
+            return Result::failure();
+        if (!book.readError() && !settleUnsavedChanges())
+            return Result::failure();
+        if (!isOpenableLedgerName(chosen, LedgerKind::Cash)) {
+            warn(kNotLedgerMessage);
+            return Result::failure();
+        }
+        path = chosen;
+        c.PathName = QDir::toNativeSeparators(chosen);
+        c.DataDir = nativeDir(chosen);
+        refreshOldCopy(chosen);
+    }
+
+    if (path.isEmpty()) {
+        warn(kNoFileNameMessage, MsgKind::Information);
+        c.changed = false;
+        newLedger(true);
+        return Result::failure();
+    }
+    if (!QFileInfo::exists(path)) {
+        warn(fileNotFoundMessage(QDir::toNativeSeparators(path), false));
+        newLedger(true);
+        return Result::failure();
+    }
+    bool fromCopy = false;
+    if (const auto notice = copyOpenNotice(path, LedgerKind::Cash)) {
+        warn(*notice, MsgKind::Information);
+        fromCopy = true;
+        book.setReadError(false);
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    book.setModified(false);
+    GspReadContext ctx;
+    ctx.sysDpi = m_window.session().sysDpi;
+    ctx.now = nowAsNoteCode();
+    ctx.workingRoot = root;
+    ctx.kamokuName = c.KamokuName;
+    ctx.tekiyouName = c.TekiyouName;
+    ctx.font = FrameFontDefaults::fromCom(c);
+    ctx.era = EraSettings::fromCom(c);
+    ctx.yearBox = m_window.yearBox()->currentText();
+    ctx.eraBox = eraBoxFromText(m_window.eraBox()->currentText());
+    ctx.askHeisei = [](const QString &question) {
+        return showMessageBox(question, MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No}, MsgButton::Yes)
+            == msgresult::Yes;
+    };
+    BookOpenDetails details;
+    const Result opened = book.open(path, ctx, details);
+    QApplication::restoreOverrideCursor();
+    showGspMessages(details.messages);
+    if (!opened) {
+        // A damaged ledger is refused; the one on screen stays and is never
+        // saved over the damaged file.
+        warn(opened.message(), MsgKind::Error);
+        return opened;
+    }
+    book.setOpenedFromCopy(fromCopy);
+    applyOpenedBook();
+    if (!book.readError() && mode != OpenMode::Backup)
+        readCashColumnSettings();
+    if (details.eraBox != EraBox::Empty)
+        m_window.eraBox()->setCurrentText(eraBoxText(details.eraBox));
+    m_window.grid()->setCurrentCell(1, 1);
+
+    addToFileHistory(c.BfileName, QDir::toNativeSeparators(path));
+    m_window.refreshFileHistory();
+    if (mode == OpenMode::History) {
+        c.PathName = QDir::toNativeSeparators(path);
+        c.DataDir = nativeDir(path);
+    }
+    const CalculationResult calculation = book.recalculate();
+    for (const QString &message : calculation.messages)
+        warn(message);
+    if (calculation.failed)
+        warn(calculation.failureMessage, MsgKind::Error);
+    book.renumberRows();
+    book.setModified(details.modified || book.isModified());
+
+    if (hasPeriodTotalsInYearlyLedger(book.table(), book.columns(), book.pageFlag(PageFlag::Closing)))
+        warn(kYearlyPeriodTotalMessage);
+    warnNarrowAmountColumns();
+    if (row1DateEmpty(book.table(), book.columns()))
+        warn(QStringLiteral("【警告】１行目の年月日が空白です。印刷不良となる場合がありますのでご注意下さい。"));
+
+    showCaption();
+    m_window.grid()->setLedgerColumnHidden(book.columns().wmk(), !book.pageFlags().is(PageFlag::HideMark, u'0'));
+    m_window.grid()->setLedgerColumnHidden(book.columns().wym(), !book.pageFlags().is(PageFlag::HideYearCode, u'0'));
+    applyYearBoxForLedger();
+    commitLastDate(details.lastDatedRow);
+    return Result::success();
+}
+
+Result LedgerFileController::writeTo(const QString &path, bool mainPass)
+{
+    Book &book = m_window.book();
+    LedgerGrid *grid = m_window.grid();
+    m_window.pauseTimer();
+    QList<int> widths;
+    for (int col = 0; col < book.table().columnCount(); ++col)
+        widths.append(grid->columnWidthAt(col));
+    book.setFormats(grid->columnFormats());
+    GspWriteContext ctx;
+    ctx.sysDpi = m_window.session().sysDpi;
+    QList<GspMessage> messages;
+    const Result saved = book.save(cashWritePath(path), widths, ctx, messages);
+    showGspMessages(messages);
+    if (!saved) {
+        if (!saved.message().isEmpty())
+            warn(saved.message(), MsgKind::Error);
+        m_window.resumeTimer();
+        return saved;
+    }
+    if (mainPass) {
+        ComSettings &c = com();
+        c.StartRow = qMax(1, grid->rowAt(0) < 0 ? 1 : grid->rowAt(0) + 1);
+        c.gVersion = kProgramVersion;
+        c.saveYear = m_window.yearBox()->currentText();
+        if (c.showFlag(ShowFlag::StartGuide) == u'1')
+            c.setShowFlag(ShowFlag::StartGuide, u'0');
+        m_window.storeWindowPlacement();
+        QString why;
+        if (SettingsFile(m_window.session().localRoot).write(c, &why) == SettingsFile::WriteOutcome::Failed)
+            warn(why, MsgKind::Error);
+        QApplication::beep();
+    }
+    book.setModified(false);
+    m_window.resumeTimer();
+    return Result::success();
+}
+
+Result LedgerFileController::saveLedger(SaveMode mode)
+{
+    Book &book = m_window.book();
+    ComSettings &c = com();
+    if (book.readError())
+        return Result::failure(); // a failed read is never saved over
+    const bool byUser = mode == SaveMode::Overwrite || mode == SaveMode::Silent || mode == SaveMode::Automatic;
+    if (byUser) {
+        if (const auto refusal = overwriteRefusal(LedgerKind::Cash, c.PathName, c.BankPathName, false, false)) {
+            if (mode != SaveMode::Automatic)
+                warn(*refusal);
+            return Result::failure();
+        }
+        if (mode == SaveMode::Overwrite && !c.PathName.isEmpty()) {
+            if (showMessageBox(kOverwriteQuestion, MsgKind::Confirmation, {MsgButton::OK, MsgButton::Cancel},
+                               MsgButton::Cancel) != msgresult::OK)
+                return Result::failure();
+            if (!QFileInfo::exists(c.PathName)) {
+                warn(overwriteMissingMessage(QDir::toNativeSeparators(c.PathName)));
+                return Result::failure();
+            }
+        }
+    }
+    const CalculationResult calculation = book.recalculate();
+    for (const QString &message : calculation.messages)
+        warn(message);
+    if (calculation.failed) {
+        warn(calculation.failureMessage, MsgKind::Error);
+        warn(kCalculationFailedSaveMessage, MsgKind::Error);
+        return Result::failure();
+    }
+    if (const auto refusal = rowsBeforeSaveRefusal(book.table(), book.columns())) {
+        warn(*refusal);
+        return Result::failure();
+    }
+
+    QString target = c.PathName;
+    const bool media = mode == SaveMode::ExternalMedia;
+    if (target.isEmpty() || mode == SaveMode::SaveAs || media) {
+        const ProposedName proposed = proposedSaveAsName(c.PathName, LedgerKind::Cash);
+        FileDialogRequest request;
+        request.mode = FileDialogRequest::Mode::Save;
+        request.title = media ? QStringLiteral("外部メディアに保存") : QStringLiteral("名前を付けて保存");
+        request.folder = existingFolderOr(c.DataDir, workingRoot(), LedgerKind::Cash);
+        request.proposedName = QFileInfo(proposed.path).fileName();
+        request.filter = ledgerFileFilter(book.displayTitle(), LedgerKind::Cash, false);
+        request.defaultSuffix = ledgerDefaultSuffix(LedgerKind::Cash);
+        const QString chosen = chooseFile(m_window.dialogParent(), request);
+        if (chosen.isEmpty())
+            return Result::failure();
+        SaveAsCheck check;
+        check.kind = LedgerKind::Cash;
+        check.chosenPath = chosen;
+        check.ledgerPath = c.PathName;
+        check.root = workingRoot();
+        check.readError = book.readError();
+        check.externalMedia = media;
+        check.freeFolder = c.comFlag(ComFlag::ChooseSaveFolder) == u'1';
+        if (const auto refusal = saveAsRefusal(check)) {
+            warn(*refusal);
+            return Result::failure();
+        }
+        if (proposed.fromCopy)
+            book.setReadError(false);
+        target = chosen;
+        if (!media) {
+            c.PathName = QDir::toNativeSeparators(cashWritePath(chosen));
+            c.DataDir = nativeDir(chosen);
+            book.setPath(cashWritePath(chosen));
+        }
+    }
+
+    if (const Result written = writeTo(target, true); !written)
+        return written;
+    if (!media) {
+        showCaption();
+        addToFileHistory(c.BfileName, QDir::toNativeSeparators(cashWritePath(target)));
+        m_window.refreshFileHistory();
+    }
+    book.setOpenedFromCopy(false);
+    // The backup pass on the ledger's own path (also after a copy to external
+    // media): its backup copy when asked for, else the ledger again.
+    if (!c.PathName.isEmpty())
+        (void)writeTo(backupPassPath(cashWritePath(c.PathName), c.comFlag(ComFlag::BackupOnSave) == u'1'), false);
+    return Result::success();
+}
+
+bool LedgerFileController::settleUnsavedChanges()
+{
+    Book &book = m_window.book();
+    ComSettings &c = com();
+    if (c.changed && !book.readError())
+        return bool(saveLedger(SaveMode::Silent));
+    if (!book.isModified())
+        return true;
+    const int answer = showMessageBox(kSavePromptQuestion, MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No},
+                                      MsgButton::Yes);
+    if (answer == msgresult::No) {
+        book.setModified(false);
+        c.changed = false;
+        return true;
+    }
+    if (answer != msgresult::Yes)
+        return false; // closed without an answer: nothing is thrown away
+    const Result saved = saveLedger(SaveMode::Silent);
+    book.setReadError(false);
+    book.setSaveError(false);
+    return bool(saved);
+}
+
+void LedgerFileController::newLedger(bool internal)
+{
+    if (!internal && !settleUnsavedChanges())
+        return;
+    Book &book = m_window.book();
+    ComSettings &c = com();
+
+    // A new ledger never overwrites a file that is already there.
+    QString path = newLedgerPath(workingRoot(), LedgerKind::Cash, internal);
+    for (int n = 2; QFileInfo::exists(path) && n < 100; ++n) {
+        const QString digits = QString::number(n);
+        QString wide;
+        for (QChar d : digits)
+            wide += QChar(d.unicode() - u'0' + 0xFF10);
+        path = QDir(QFileInfo(path).absolutePath()).filePath(QStringLiteral("新規") + wide + QStringLiteral(".gsp"));
+    }
+    c.PathName = QDir::toNativeSeparators(path);
+    c.DataDir = nativeDir(path);
+
+    m_window.yearBox()->setEditText(QString());
+    NewBookOptions options;
+    options.path = path;
+    options.dpiScale = m_window.session().dpiScale;
+    options.today = pickerDate(m_window.session().todayOrNow());
+    options.era = EraSettings::fromCom(c);
+    options.noteCode = nowAsNoteCode();
+    options.titleBox = book.displayTitle();
+    options.yearBox = m_window.yearBox()->currentText();
+    const Amount balance = book.columns().wzk() > 0 ? lastRowBalance(book.table(), book.columns()) : Amount();
+    book.startNew(options, m_window.grid()->fontMetrics().horizontalAdvance(u'0'));
+    m_window.grid()->setCurrentCell(book.columns().wnk() > 0 ? book.columns().wnk() : 1, 1);
+    m_window.setTitleBox(book.title());
+    showCaption();
+    if (!internal)
+        (void)saveLedger(SaveMode::Silent);
+
+    if (showZeroBalanceHint(LedgerKind::Cash, c.showFlag(ShowFlag::ZeroBalanceHintOff), balance)) {
+        setMessageBoxTitle(kZeroBalanceHintTitle);
+        showMessageBox(kZeroBalanceHint, MsgKind::Information, {MsgButton::OK}, MsgButton::Check);
+        setMessageBoxTitle(QStringLiteral("ダイアログ"));
+        if (messageBoxCheckBoxChecked()) {
+            c.setShowFlag(ShowFlag::ZeroBalanceHintOff, u'1');
+            c.changed = true;
+        }
+    }
+}
+
+void LedgerFileController::deleteLedgerFile()
+{
+    const QString title = m_window.book().displayTitle();
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Open;
+    request.title = kDeleteCashDialogTitle;
+    request.folder = existingFolderOr(com().DataDir, workingRoot(), LedgerKind::Cash);
+    request.filter = ledgerFileFilter(title, LedgerKind::Cash, false);
+    request.defaultSuffix = ledgerDefaultSuffix(LedgerKind::Cash);
+    const QString chosen = chooseFile(m_window.dialogParent(), request);
+    if (chosen.isEmpty())
+        return;
+    if (!isDeletableLedgerName(chosen, LedgerKind::Cash)) {
+        warn(deleteNotLedgerMessage(title));
+        return;
+    }
+    if (showMessageBox(deleteQuestion(chosen), MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No},
+                       MsgButton::Yes) != msgresult::Yes)
+        return;
+    if (!QFile::remove(chosen))
+        warn(QDir::toNativeSeparators(chosen) + QStringLiteral("の削除に失敗しました。エクスプローラで削除して下さい。"),
+             MsgKind::Error);
+}
+
+void LedgerFileController::clearFileHistory()
+{
+    ComSettings &c = com();
+    if (c.comFlag(ComFlag::NetworkSharing) == u'1' && QSysInfo::machineHostName() != c.svrCompName) {
+        warn(kAdministratorOnlyMessage);
+        return;
+    }
+    if (!hasFileHistory(c.BfileName)) {
+        warn(kNoFileHistoryMessage, MsgKind::Information);
+        return;
+    }
+    if (showMessageBox(kClearFileHistoryQuestion, MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No},
+                       MsgButton::No) != msgresult::Yes)
+        return;
+    cashbook::clearFileHistory(c.BfileName);
+    c.changed = true;
+    m_window.refreshFileHistory();
+}
+
+void LedgerFileController::exitWithoutSaving()
+{
+    m_window.book().setModified(false);
+    com().changed = false;
+    m_window.closeWithoutQuestions();
+}
+
+bool LedgerFileController::closeRequested()
+{
+    Book &book = m_window.book();
+    ComSettings &c = com();
+    if (c.showFlag(ShowFlag::LayoutRefit) > u'0')
+        c.changed = true;
+    if (book.readError() && book.isModified()) {
+        warn(kBrokenLedgerCloseMessage, MsgKind::Error);
+        book.setModified(false);
+        c.changed = false;
+    }
+    c.setComFlag(ComFlag::WindowMaximised, m_window.isMaximized() ? u'1' : u'0');
+    if (c.changed && !book.readError())
+        (void)saveLedger(SaveMode::Silent);
+
+    if (book.isModified()) {
+        const int answer = showMessageBox(kCloseSaveQuestion, MsgKind::Confirmation,
+                                          {MsgButton::Yes, MsgButton::No, MsgButton::Cancel}, MsgButton::Yes);
+        if (answer == msgresult::Cancel)
+            return false;
+        if (answer == msgresult::Yes) {
+            if (QFileInfo(c.PathName).fileName().startsWith(QStringLiteral("新規")))
+                warn(kProvisionalNameWarning);
+            if (!saveLedger(SaveMode::Silent)) {
+                book.setModified(true);
+                return false;
+            }
+        }
+    }
+    if (c.showFlag(ShowFlag::PrintTested) == u'0')
+        warn(kPrintTestReminder, MsgKind::Information);
+    m_window.storeWindowPlacement();
+    c.changed = true;
+    if (!book.readError())
+        writeSettingsIfChanged();
+    return true;
+}
+
+void LedgerFileController::onTimerTick()
+{
+    Book &book = m_window.book();
+    const ComSettings &c = com();
+    const int dateCol = book.columns().wmd();
+    const bool active = c.comFlag(ComFlag::AutoBackup) == u'1' && book.isModified() && dateCol > 0
+        && !book.table().cell(dateCol, 2).isEmpty();
+    if (!m_autoSave.tick(active, AutoSaveCounter::modeFromComFlag(c.comFlag(ComFlag::AutoBackupMethod)), c.bakTime))
+        return;
+    LedgerGrid *grid = m_window.grid();
+    const int row = grid->currentRow();
+    (void)saveLedger(SaveMode::Automatic);
+    grid->setCurrentCell(grid->currentCol(), row);
+}
+
+void LedgerFileController::writeSettingsIfChanged()
+{
+    const QString &localRoot = m_window.session().localRoot;
+    if (!com().changed || localRoot.isEmpty())
+        return;
+    QString why;
+    if (SettingsFile(localRoot).write(com(), &why) == SettingsFile::WriteOutcome::Failed)
+        warn(why, MsgKind::Error);
+}
+
+} // namespace cashbook

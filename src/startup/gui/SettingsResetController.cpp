@@ -1,0 +1,91 @@
+#include "startup/gui/SettingsResetController.h"
+
+#include "ledger/Book.h"
+#include "ledger/DateColumn.h"
+#include "ledger/gui/LedgerFileController.h"
+#include "ledger/gui/LedgerGrid.h"
+#include "ledger/gui/WindowServices.h"
+#include "startup/gui/StartupController.h"
+#include "util/gui/CommandRegistry.h"
+#include "util/gui/MessageBox.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+
+namespace cashbook {
+
+SettingsResetController::SettingsResetController(WindowServices &window, StartupController &startup,
+                                                 LedgerFileController &files, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_startup(startup)
+    , m_files(files)
+{
+    window.commands().bind(Command::ResetSettings, [this](const QString &id) { resetSettings(id); });
+}
+
+void SettingsResetController::resetSettings(const QString &controlId)
+{
+    const bool system = controlId == QLatin1String("CommandDel");
+    const SettingsResetKind kind = system ? SettingsResetKind::System : SettingsResetKind::CashLedger;
+    ComSettings &c = com();
+    Book &book = m_window.book();
+    if (c.comFlag(ComFlag::NetworkSharing) == u'1' && QSysInfo::machineHostName() != c.svrCompName) {
+        showMessageBox(QStringLiteral("管理者以外は使用できません。"), MsgKind::Warning);
+        return;
+    }
+    if (book.isModified()) {
+        showMessageBox(settingsResetUnsavedMessage(kind), MsgKind::Warning);
+        return;
+    }
+    if (showMessageBox(settingsResetConfirmation(kind, book.table().columnCount()), MsgKind::Confirmation,
+                       {MsgButton::OK, MsgButton::Cancel}, MsgButton::Cancel)
+        != msgresult::OK)
+        return;
+
+    // Kept across the reset: the ledger's calendar and decimals, its printer.
+    const KeptSettings kept = KeptSettings::from(c);
+    const QChar eraDates = book.pageFlag(PageFlag::EraDates);
+    const QChar decimals = book.pageFlag(PageFlag::Decimals);
+    const QString usePrinter = book.page().usePrinter;
+    const Session &session = m_window.session();
+    SettingsContext ctx = m_startup.state().settingsContext();
+    ctx.windowFontName = session.windowFontName;
+    ctx.windowFontSize = session.windowFontSize;
+    const SettingsResetResult reset = SettingsFile(session.localRoot).resetToDefaults(c, ctx, kept);
+    for (const QString &m : reset.messages)
+        showMessageBox(m, MsgKind::Error);
+    if (!reset.ok)
+        return;
+
+    if (!system) {
+        // The shown ledger goes back to the default columns; cells of the
+        // columns that stay are carried over by key.
+        QFile::remove(QDir(session.workingRoot).filePath(QStringLiteral("CashBox/CellList.ini")));
+        const ColumnLists lists = defaultCashColumns(session.dpiScale, false);
+        book.replaceColumnsByKey(lists, m_window.grid()->fontMetrics().averageCharWidth());
+        for (int col = 1; col < lists.colList.size(); ++col)
+            m_window.grid()->setColumnWidthAt(col, lists.colList.at(col).toInt());
+        if (eraDates == u'0') {
+            // The defaults use era years: the dates follow.
+            book.setPageFlag(PageFlag::EraDates, u'1');
+            showDateColumn(book.table(), book.columns(), DateModes::fromPageFlags(book.pageList()),
+                           EraSettings::fromCom(c));
+        }
+    }
+    book.setPageFlag(PageFlag::Decimals, decimals);
+    book.page().usePrinter = usePrinter;
+    c.setShowFlag(ShowFlag::PrintTested, kept.printTested);
+    book.frames().count = 0;
+    m_window.yearBox()->setEditText(QString());
+    if (!system)
+        (void)m_files.saveLedger(LedgerFileController::SaveMode::Silent);
+    showMessageBox(settingsResetDoneMessage(kind), MsgKind::Information);
+    book.setModified(false);
+    c.changed = false;
+    m_startup.closeWithoutQuestions();
+}
+
+} // namespace cashbook

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "util/CommandId.h"
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace cashbook {
+
+// Where each subsystem binds the routines of its commands. The window builds
+// the controls from the command table; a command without a bound routine stays
+// visible and disabled.
+class CommandRegistry
+{
+public:
+    // A routine gets the name of the control that ran it (several controls
+    // share one routine and it tells them apart by that).
+    using Handler = std::function<void(const QString &controlId)>;
+
+    virtual ~CommandRegistry() = default;
+
+    // Binds the routine of `command` and enables every control that runs it.
+    virtual void bind(Command command, Handler handler) = 0;
+    virtual bool isBound(Command command) const = 0;
+    // Menu items, tool buttons and pop-up items by control name; nullptr when unknown.
+    virtual QAction *action(const QString &controlId) const = 0;
+    // Combo boxes, edit boxes and labels of the toolbars by control name.
+    virtual QWidget *control(const QString &controlId) const = 0;
+};
+
+} // namespace cashbook
