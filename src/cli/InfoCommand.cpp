@@ -13,16 +13,17 @@ void field(const QString &name, const QString &value)
     printLine(name + QLatin1Char('\t') + oneLine(value));
 }
 
+// A format group as the file stores it.
 QString formatGroup(const GspBook &book, int group)
 {
     QStringList items;
     for (int c = 0; c < book.keys.size(); ++c) {
         switch (group) {
-        case 0: items.append(QString::number(book.formats.isNumber(c) ? 1 : 0)); break;
-        case 1: items.append(QString::number(book.formats.comma(c) ? 1 : 0)); break;
-        case 2: items.append(QString::number(book.formats.minus(c) ? 1 : 0)); break;
+        case 0: items.append(QString::number(storedColumnSwitch(book.formats.isNumber(c), c))); break;
+        case 1: items.append(QString::number(storedColumnSwitch(book.formats.comma(c), c))); break;
+        case 2: items.append(QString::number(storedColumnSwitch(book.formats.minus(c), c))); break;
         case 3: items.append(QString::number(book.formats.decimals(c))); break;
-        default: items.append(QString::number(book.formats.showZero(c) ? 1 : 0)); break;
+        default: items.append(QString::number(storedColumnSwitch(book.formats.showZero(c), c))); break;
         }
     }
     return items.join(QLatin1Char(','));

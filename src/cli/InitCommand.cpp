@@ -51,10 +51,12 @@ int runInit(const QStringList &arguments)
     const QString root = requireRoot(args);
     if (!QFileInfo(root).isWritable())
         throw CliError{QStringLiteral("folder is not writable: %1").arg(root)};
-    ComSettings settings = readSettingsOrThrow(root);
+    // The folders first: a file in a folder's place ends the command before
+    // anything in the root is read, created or written.
     const FolderCreation folders = createDataFolders(root);
     if (!folders.ok())
-        throw CliError{QStringLiteral("cannot create folder: %1").arg(folders.failedPath)};
+        throw CliError{folders.message};
+    ComSettings settings = readSettingsOrThrow(root);
 
     const QString programDir = QCoreApplication::applicationDirPath();
     FirstRunInput input;
@@ -65,6 +67,8 @@ int runInit(const QStringList &arguments)
     input.root = root;
     input.programDirIsRoot = QFileInfo(programDir).canonicalFilePath() == QFileInfo(root).canonicalFilePath();
     const FirstRunOutcome outcome = runFirstRunSetup(settings, SettingsFile(root), contextFor(root), input);
+    if (outcome.failed())
+        throw CliError{outcome.failure};
     for (const QString &m : outcome.messages)
         printError(m);
     settings.gVersion = kProgramVersion;

@@ -344,11 +344,11 @@ PropertyReadResult ColumnSettingsFiles::readDepositProperties(GridColumnFormats 
                 continue;
             }
             switch (k) {
-            case 0: formats.setNumber(c, v != 0); break;
-            case 1: formats.setComma(c, v != 0); break;
+            case 0: formats.setNumber(c, indexSwitchIsOn(v, c)); break;
+            case 1: formats.setComma(c, indexSwitchIsOn(v, c)); break;
             case 2: formats.setDecimals(c, v); break;
-            case 3: formats.setShowZero(c, v != 0); break;
-            default: formats.setMinus(c, v != 0); break;
+            case 3: formats.setShowZero(c, flagSwitchIsOn(v)); break;
+            default: formats.setMinus(c, flagSwitchIsOn(v)); break;
             }
         }
     }
@@ -359,7 +359,7 @@ std::optional<FileError> ColumnSettingsFiles::writeDepositProperties(const GridC
                                                                      int columnCount) const
 {
     const int count = qBound(0, columnCount, kMaxLedgerColumns);
-    auto sw = [](bool on, int c) { return QString::number(on ? c : 0); };
+    auto sw = [](bool on, int c) { return QString::number(storedColumnSwitch(on, c)); };
     QStringList lines;
     for (int c = 0; c < count; ++c) {
         lines.append(sw(formats.isNumber(c), c));

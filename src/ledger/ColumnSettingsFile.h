@@ -143,7 +143,8 @@ public:
 
     // cellProp.ini: per deposit column 0..count-1 five lines: number, comma,
     // decimal places, show zero, minus. A switch is stored as the column's
-    // index when on, 0 when off; any non-zero value reads as on.
+    // index when on, 0 when off; reading follows indexSwitchIsOn for the
+    // number and comma switches and flagSwitchIsOn for the others.
     PropertyReadResult readDepositProperties(GridColumnFormats &formats, int columnCount) const;
     std::optional<FileError> writeDepositProperties(const GridColumnFormats &formats, int columnCount) const;
 

@@ -109,4 +109,14 @@ bool GridColumnFormats::setColShowZero(const QString &list)
     return walk(m_showZeroList, list, [this](int c, const QString &s) { setShowZero(c, s == QLatin1String("1")); });
 }
 
+int storedColumnSwitch(bool on, int col)
+{
+    return on && col > 0 ? col : 0;
+}
+
+bool indexSwitchIsOn(int stored, int col)
+{
+    return col > 0 && (stored == col || stored == 1);
+}
+
 } // namespace cashbook

@@ -73,4 +73,16 @@ private:
     QString m_lenList, m_dotList, m_numList, m_minusList, m_commaList, m_showZeroList;
 };
 
+// The files store a column's switches as bytes: the column's own index when
+// the switch is on, 0 when it is off (column 0 has no index to store, so its
+// switches are stored as 0).
+int storedColumnSwitch(bool on, int col);
+// Reading a stored number or comma switch: the grid treats a column as a
+// number column, or shows its separators, when the switch equals the column's
+// index. Earlier versions of this program stored 1 for every column, so 1 is
+// read as on too; 0 and any other value are off.
+bool indexSwitchIsOn(int stored, int col);
+// Reading a stored minus or show-zero switch: any value other than 0 is on.
+inline bool flagSwitchIsOn(int stored) { return stored != 0; }
+
 } // namespace cashbook

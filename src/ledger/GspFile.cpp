@@ -299,11 +299,11 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
 
     auto formatLine = [&](int group, int col) { return intOr(page.at(kFirstFormatLine + group * n + col), 0); };
     for (int c = 0; c < n; ++c) {
-        book.formats.setNumber(c, formatLine(0, c) != 0);
-        book.formats.setComma(c, formatLine(1, c) != 0);
-        book.formats.setMinus(c, formatLine(2, c) != 0);
+        book.formats.setNumber(c, indexSwitchIsOn(formatLine(0, c), c));
+        book.formats.setComma(c, indexSwitchIsOn(formatLine(1, c), c));
+        book.formats.setMinus(c, flagSwitchIsOn(formatLine(2, c)));
         book.formats.setDecimals(c, formatLine(3, c));
-        book.formats.setShowZero(c, formatLine(4, c) != 0);
+        book.formats.setShowZero(c, flagSwitchIsOn(formatLine(4, c)));
     }
 
     // Row block.
@@ -485,16 +485,17 @@ std::optional<QByteArray> gspBytes(GspBook &book, const GspWriteContext &ctx, QL
     };
     for (const BoardField &f : boardFields(book.board))
         page.append(f.value);
+    // The switches are stored as the grid keeps them: the column's index when on.
     for (int c = 0; c < n; ++c)
-        page.append(QString::number(book.formats.isNumber(c) ? 1 : 0));
+        page.append(QString::number(storedColumnSwitch(book.formats.isNumber(c), c)));
     for (int c = 0; c < n; ++c)
-        page.append(QString::number(book.formats.comma(c) ? 1 : 0));
+        page.append(QString::number(storedColumnSwitch(book.formats.comma(c), c)));
     for (int c = 0; c < n; ++c)
-        page.append(QString::number(book.formats.minus(c) ? 1 : 0));
+        page.append(QString::number(storedColumnSwitch(book.formats.minus(c), c)));
     for (int c = 0; c < n; ++c)
         page.append(QString::number(book.formats.decimals(c)));
     for (int c = 0; c < n; ++c)
-        page.append(QString::number(book.formats.showZero(c) ? 1 : 0));
+        page.append(QString::number(storedColumnSwitch(book.formats.showZero(c), c)));
     const std::optional<QByteArray> pageBlock = encodeBlock(page);
     if (!pageBlock) {
         messages.append({MsgKind::Error, kGspSavePageMessage});

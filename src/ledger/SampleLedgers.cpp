@@ -2,6 +2,7 @@
 
 #include "ledger/BalanceCalculation.h"
 #include "ledger/ColumnCatalogue.h"
+#include "ledger/ColumnLists.h"
 #include "settings/CommonSettings.h"
 
 #include <QDir>
@@ -106,8 +107,20 @@ ColumnLists columnsFor(const QStringList &keys)
     return lists;
 }
 
+enum class Orientation { Portrait, Landscape };
+
+// A4 paper: portrait 210 × 297 mm, landscape 297 × 210 mm.
+void setA4(PageRecord &board, Orientation orientation)
+{
+    const bool landscape = orientation == Orientation::Landscape;
+    board.PapSize = 9;
+    board.PapOrnt = landscape ? 2 : 1;
+    board.prPaperWidth = landscape ? 297 : 210;
+    board.prPaperHeight = landscape ? 210 : 297;
+}
+
 SampleLedger makeSample(const QString &fileName, const QString &title, const QString &pageList, DateForm form,
-                        const QStringList &keys, const Entry *entries, size_t count)
+                        Orientation orientation, const QStringList &keys, const Entry *entries, size_t count)
 {
     NewLedgerOptions options;
     options.title = title;
@@ -117,8 +130,13 @@ SampleLedger makeSample(const QString &fileName, const QString &title, const QSt
     GspBook book = newLedger(options);
     book.title = title;
     book.board.pageList = pageList;
-    if (keys != book.columnLists().codeList)
+    setA4(book.board, orientation);
+    if (keys != book.columnLists().codeList) {
         book.setColumns(columnsFor(keys));
+        // The switches follow the new columns: only the amounts are numbers.
+        book.formats = GridColumnFormats();
+        setDefaultNumberSwitches(book.formats, ColumnIndex::fromKeys(keys));
+    }
     for (size_t i = 0; i < count; ++i) {
         const Entry &e = entries[i];
         const QString ymd = QString::fromUtf16(e.date);
@@ -167,13 +185,13 @@ QList<SampleLedger> sampleLedgers()
     const auto n = [](const auto &array) { return sizeof(array) / sizeof(array[0]); };
     return {
         makeSample(QStringLiteral("一般用(A4タテ)月締.gsp"), QStringLiteral("現金出納帳"), monthlyMonthDay,
-                   DateForm::MonthDay, basic, kOfficeEntries, n(kOfficeEntries)),
+                   DateForm::MonthDay, Orientation::Portrait, basic, kOfficeEntries, n(kOfficeEntries)),
         makeSample(QStringLiteral("一般用カラー(A4タテ)年締.gsp"), QStringLiteral("08年度現金出納帳"), yearlyEra,
-                   DateForm::EraFull, basic, kHouseholdEntries, n(kHouseholdEntries)),
+                   DateForm::EraFull, Orientation::Portrait, basic, kHouseholdEntries, n(kHouseholdEntries)),
         makeSample(QStringLiteral("法人用(A4ヨコ)年締.gsp"), QStringLiteral("現金出納帳"), yearlyWestern,
-                   DateForm::WesternFull, corporate, kCorporateEntries, n(kCorporateEntries)),
+                   DateForm::WesternFull, Orientation::Landscape, corporate, kCorporateEntries, n(kCorporateEntries)),
         makeSample(QStringLiteral("グラフィック(A4ヨコ)月締.gsp"), QStringLiteral("現金出納帳"), monthlyMonthDay,
-                   DateForm::MonthDay, basic, kOfficeEntries, n(kOfficeEntries)),
+                   DateForm::MonthDay, Orientation::Landscape, basic, kOfficeEntries, n(kOfficeEntries)),
     };
 }
 

@@ -53,21 +53,51 @@ QString missingRootMessage(const QString &root)
     return QString();
 }
 
+QString blockedDataFolder(const QString &workingRoot)
+{
+    const QDir root(workingRoot);
+    for (const QString &name : dataFolderNames()) {
+        const QFileInfo info(root.filePath(name));
+        // A link that leads nowhere is in the way as much as a file is.
+        if ((info.exists() || info.isSymLink()) && !info.isDir())
+            return root.filePath(name);
+    }
+    return QString();
+}
+
+QString folderBlockedMessage(const QString &path)
+{
+    return QDir::toNativeSeparators(path)
+        + QStringLiteral(" はフォルダではなくファイルです。フォルダを作成できないため終了します。");
+}
+
+QString folderNotCreatedMessage(const QString &path)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral(" フォルダを作成できないため終了します。");
+}
+
 FolderCreation createDataFolders(const QString &workingRoot)
 {
     FolderCreation result;
-    QDir root(workingRoot);
-    if (!root.exists() && !QDir().mkpath(workingRoot)) {
-        result.failedPath = workingRoot;
+    auto fail = [&result](const QString &path, const QString &message) {
+        result.failedPath = path;
+        result.message = message;
         return result;
-    }
+    };
+    const QFileInfo rootInfo(workingRoot);
+    if (rootInfo.exists() && !rootInfo.isDir())
+        return fail(workingRoot, folderBlockedMessage(workingRoot));
+    if (!rootInfo.exists() && !QDir().mkpath(workingRoot))
+        return fail(workingRoot, folderNotCreatedMessage(workingRoot));
+    const QString blocked = blockedDataFolder(workingRoot);
+    if (!blocked.isEmpty())
+        return fail(blocked, folderBlockedMessage(blocked));
+    QDir root(workingRoot);
     for (const QString &name : dataFolderNames()) {
-        if (root.exists(name))
+        if (QFileInfo(root.filePath(name)).isDir())
             continue;
-        if (!root.mkdir(name)) {
-            result.failedPath = root.filePath(name);
-            return result;
-        }
+        if (!root.mkdir(name))
+            return fail(root.filePath(name), folderNotCreatedMessage(root.filePath(name)));
         result.created.append(name);
     }
     return result;

@@ -44,15 +44,27 @@ bool recordMarkerTaken(const QString &root, const QString &markerText);
 // The message for a missing data root or CashBox folder; empty when both exist.
 QString missingRootMessage(const QString &root);
 
-// Creates the missing folders under the working data root. Returns the folders
-// that were created (their names), or nullopt with the failing path.
-struct FolderCreation
+// The first of the four folder names under the working data root that is taken
+// by something other than a folder (a plain file, say); empty when none is.
+QString blockedDataFolder(const QString &workingRoot);
+
+// One-line messages for a data folder that cannot be made.
+QString folderBlockedMessage(const QString &path);   // a file stands in its place
+QString folderNotCreatedMessage(const QString &path); // the system refused it
+
+// Creates the missing folders under the working data root. On success
+// `created` names the folders that were made. When one of the four names is
+// taken by something that is not a folder nothing is created, and a folder
+// the system refuses stops the creation: `failedPath` and `message` then say
+// which and why.
+struct [[nodiscard]] FolderCreation
 {
     QStringList created;
     QString failedPath;
+    QString message;
     bool ok() const { return failedPath.isEmpty(); }
 };
-FolderCreation createDataFolders(const QString &workingRoot);
+[[nodiscard]] FolderCreation createDataFolders(const QString &workingRoot);
 
 // The program's sample folder: beside the program, or in the installed share folder.
 QString locateSampleDir(const QString &programDir);

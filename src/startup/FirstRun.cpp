@@ -1,5 +1,7 @@
 #include "startup/FirstRun.h"
 
+#include "startup/DataRoot.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -149,6 +151,13 @@ FirstRunOutcome runFirstRunSetup(ComSettings &settings, const SettingsFile &file
     if (!input.kivUpdate)
         return out;
     const QString root = input.root;
+    // Everything below copies into the data folders: a folder that cannot be
+    // made ends the set-up before anything is copied or changed.
+    const FolderCreation folders = createDataFolders(root);
+    if (!folders.ok()) {
+        out.failure = folders.message;
+        return out;
+    }
     const QString sep = QDir::separator();
     const QString nativeRoot = QDir::toNativeSeparators(root);
     if (input.newSetup) {

@@ -48,8 +48,14 @@ struct FirstRunInput
     bool programDirIsRoot = false;
 };
 
-struct FirstRunOutcome
+struct [[nodiscard]] FirstRunOutcome
 {
+    // The set-up could not start: a data folder cannot be made (a file stands
+    // in its place, say). Nothing was copied and the settings were left as
+    // they were; the caller shows the message and ends without writing them.
+    QString failure;
+    bool failed() const { return !failure.isEmpty(); }
+
     bool newSetup = false;
     QChar instSime = u'1';
     QChar instym = u'1';
@@ -58,8 +64,9 @@ struct FirstRunOutcome
     QStringList messages; // shown to the user, in order
 };
 
-// The first-run set-up; a no-op unless the first-run marker was found.
-FirstRunOutcome runFirstRunSetup(ComSettings &settings, const SettingsFile &file, const SettingsContext &ctx,
-                                 const FirstRunInput &input);
+// The first-run set-up; a no-op unless the first-run marker was found. It
+// first makes sure the four data folders exist.
+[[nodiscard]] FirstRunOutcome runFirstRunSetup(ComSettings &settings, const SettingsFile &file,
+                                               const SettingsContext &ctx, const FirstRunInput &input);
 
 } // namespace cashbook

@@ -19,12 +19,15 @@ StartupState runWindowCreation(const StartupInput &input, ComSettings &settings,
 {
     StartupState st;
     st.dpiScale = dpiScaleFor(input.sysDpi);
-
-    if (!input.arguments.isEmpty()) {
-        sink(QStringLiteral("データファイルからは起動できません。"), MsgKind::Warning);
+    auto stop = [&](const QString &message, MsgKind kind) {
+        sink(message, kind);
         st.instError = true;
+        st.failure = message;
         return st;
-    }
+    };
+
+    if (!input.arguments.isEmpty())
+        return stop(QStringLiteral("データファイルからは起動できません。"), MsgKind::Warning);
 
     const DataRootChoice choice = chooseDataRoot(input.env);
     const QString root = choice.root;
@@ -34,17 +37,16 @@ StartupState runWindowCreation(const StartupInput &input, ComSettings &settings,
 
     if (choice.mustExist && !st.kivUpdate) {
         const QString missing = missingRootMessage(root);
-        if (!missing.isEmpty()) {
-            sink(missing, MsgKind::Error);
-            st.instError = true;
-            return st;
-        }
+        if (!missing.isEmpty())
+            return stop(missing, MsgKind::Error);
     }
-    if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
-        sink(QDir::toNativeSeparators(root) + QStringLiteral(" が見つかりません。"), MsgKind::Error);
-        st.instError = true;
-        return st;
-    }
+    if (!QFileInfo(root).isDir() && !QDir().mkpath(root))
+        return stop(QDir::toNativeSeparators(root) + QStringLiteral(" が見つかりません。"), MsgKind::Error);
+    // A file where a data folder belongs would be met only after the settings
+    // were read (and, on a first run, written): it stops the start here.
+    const QString blocked = blockedDataFolder(root);
+    if (!blocked.isEmpty())
+        return stop(folderBlockedMessage(blocked), MsgKind::Error);
     st.localRoot = root;
     st.workingRoot = root;
 
@@ -68,11 +70,8 @@ StartupState runWindowCreation(const StartupInput &input, ComSettings &settings,
 
     st.previousVersion = settings.gVersion;
     const FolderCreation folders = createDataFolders(st.workingRoot);
-    if (!folders.ok()) {
-        sink(QDir::toNativeSeparators(folders.failedPath) + QStringLiteral(" が見つかりません。"), MsgKind::Error);
-        st.instError = true;
-        return st;
-    }
+    if (!folders.ok())
+        return stop(folders.message, MsgKind::Error);
     if (folders.created.contains(QStringLiteral("CashBox")))
         settings.DataDir = QDir::toNativeSeparators(QDir(st.workingRoot).filePath(QStringLiteral("CashBox")));
 

@@ -28,7 +28,11 @@ struct StartupInput
 // The state window creation leaves for the later start steps.
 struct StartupState
 {
+    // A fatal start problem: the start steps after window creation are
+    // skipped and the window closes. `failure` holds the message, which was
+    // also given to the sink.
     bool instError = false;
+    QString failure;
     bool kivUpdate = false;
     bool newSetup = false;
     QString markerText;     // the first-run marker taken by this start
@@ -41,8 +45,10 @@ struct StartupState
 };
 
 // Window creation: arguments, data roots, settings, folders, era check.
-// Messages go to the sink in the order they are met.
-StartupState runWindowCreation(const StartupInput &input, ComSettings &settings, const StartupMessageSink &sink);
+// Messages go to the sink in the order they are met. A data folder name taken
+// by a file stops the start before the settings are read or written.
+[[nodiscard]] StartupState runWindowCreation(const StartupInput &input, ComSettings &settings,
+                                           const StartupMessageSink &sink);
 
 // The year box text at start: the last saved text, else the era year or the
 // Western year of today.

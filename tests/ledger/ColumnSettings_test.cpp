@@ -491,6 +491,68 @@ TEST_F(ColumnFiles, DepositPropertiesRoundTripAndSurviveDamage)
     EXPECT_TRUE(QFileInfo::exists(files.propertyPath()));
 }
 
+namespace {
+
+// cellProp.ini, five lines per column: number, comma, decimal places, show
+// zero, minus. Ten columns; the amounts are columns 5, 6 and 7.
+QByteArray depositProperties(const char *amountLines)
+{
+    QStringList lines;
+    for (int c = 0; c < 5; ++c)
+        lines += split("0,0,0,0,0");
+    lines += split(amountLines);
+    for (int c = 8; c < 10; ++c)
+        lines += split("0,0,0,0,0");
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+} // namespace
+
+TEST_F(ColumnFiles, DepositSwitchesReadAsIndexOrOne)
+{
+    struct Case {
+        const char *name;
+        const char *amountLines; // columns 5, 6, 7
+        ColumnFormat col5, col6, col7; // number, comma, minus, show zero, decimals
+    };
+    const Case cases[] = {
+        {"index form", "5,5,2,0,0,6,6,0,6,0,7,7,0,0,7",
+         {true, true, false, false, 2}, {true, true, false, true, 0}, {true, true, true, false, 0}},
+        {"ones from earlier versions", "1,1,2,0,0,1,1,0,1,0,1,1,0,0,1",
+         {true, true, false, false, 2}, {true, true, false, true, 0}, {true, true, true, false, 0}},
+        {"another column's index is off", "6,7,0,0,0,5,5,0,0,0,0,0,0,0,0",
+         {false, false, false, false, 0}, {false, false, false, false, 0}, {false, false, false, false, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(files.propertyPath(), depositProperties(c.amountLines));
+        GridColumnFormats f;
+        EXPECT_FALSE(files.readDepositProperties(f, 10).damaged);
+        const ColumnFormat *want[] = {&c.col5, &c.col6, &c.col7};
+        for (int col = 5; col <= 7; ++col) {
+            const ColumnFormat got = f.column(col), &w = *want[col - 5];
+            EXPECT_EQ(got.number, w.number) << col;
+            EXPECT_EQ(got.comma, w.comma) << col;
+            EXPECT_EQ(got.minus, w.minus) << col;
+            EXPECT_EQ(got.showZero, w.showZero) << col;
+            EXPECT_EQ(got.decimals, w.decimals) << col;
+        }
+    }
+}
+
+TEST_F(ColumnFiles, DepositPropertiesRewriteAsTheIndex)
+{
+    const QByteArray indexFile = depositProperties("5,5,2,0,0,6,6,0,6,0,7,7,0,0,7");
+    for (const char *amountLines : {"5,5,2,0,0,6,6,0,6,0,7,7,0,0,7", "1,1,2,0,0,1,1,0,1,0,1,1,0,0,1"}) {
+        SCOPED_TRACE(amountLines);
+        put(files.propertyPath(), depositProperties(amountLines));
+        GridColumnFormats f;
+        ASSERT_FALSE(files.readDepositProperties(f, 10).damaged);
+        ASSERT_FALSE(files.writeDepositProperties(f, 10));
+        EXPECT_EQ(readWholeFile(files.propertyPath()).value(), indexFile);
+    }
+}
+
 TEST_F(ColumnFiles, DepositCheckAtStart)
 {
     const QString book = dir.path() + QStringLiteral("/BankBox/ＡＢＣ銀行普通.csv");

@@ -51,7 +51,7 @@ TEST(GspCommands, InfoNamesEveryField)
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     for (const char *line : {"title\t出納帳", "frameCount\t1", "PaneScale\t100", "pageList\t010000010000020000001000000000000000",
                              "noteCode\t45000.5", "mainFrame\t-1", "frame[0].wakuKind\t2", "frame[0].MojiStr\t題\\r\\n",
-                             "frame[0].wakuPoint[4]\t0,0", "numberSwitches\t0,0,0,0,0,1,1,1,0,0"})
+                             "frame[0].wakuPoint[4]\t0,0", "numberSwitches\t0,0,0,0,0,5,6,7,0,0"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 

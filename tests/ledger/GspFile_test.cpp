@@ -3,6 +3,7 @@
 #include "calendar/DateEntry.h"
 #include "ledger/ColumnKeys.h"
 #include "settings/CommonSettings.h"
+#include "support/CliRunner.h"
 #include "support/GspBlocks.h"
 #include "util/FileIo.h"
 
@@ -544,4 +545,126 @@ TEST(GspFile, NulInsideARowLineEndsTheLine)
     ASSERT_FALSE(r.failed());
     EXPECT_EQ(r.book->table.cell(3, 1), QStringLiteral("x"));
     EXPECT_EQ(r.book->table.cell(4, 1), QString());
+}
+
+// The five format groups follow the page record: line 65 + group × n + column.
+// The default ledger has n = 10 keys wno,wmd,wkc,wkm,wtn,wnk,wsk,wzk,wmk,wym,
+// so wnk, wsk and wzk are columns 5, 6 and 7.
+namespace {
+
+constexpr int kDefaultKeyCount = 10;
+enum FormatGroup { NumberGroup, CommaGroup, MinusGroup, DecimalsGroup, ShowZeroGroup };
+int formatLine(FormatGroup group, int col) { return 65 + int(group) * kDefaultKeyCount + col; }
+
+// A new ledger's blocks with the format groups given line by line.
+QList<QStringList> blocksWithFormats(const QStringList &number, const QStringList &comma, const QStringList &minus,
+                                     const QStringList &decimals, const QStringList &showZero)
+{
+    NewLedgerOptions o;
+    o.westernDates = true;
+    o.noteCode = 45000.5; // a stored identity is kept by a resave
+    GspBook b = newLedger(o);
+    QList<GspMessage> m;
+    QList<QStringList> blocks = gspBlocks(gspBytes(b, GspWriteContext{}, m).value());
+    const QStringList *groups[] = {&number, &comma, &minus, &decimals, &showZero};
+    for (int g = 0; g < 5; ++g) {
+        for (int c = 0; c < kDefaultKeyCount; ++c)
+            blocks[0][formatLine(FormatGroup(g), c)] = groups[g]->at(c);
+    }
+    return blocks;
+}
+
+QStringList csv(const char *text) { return QString::fromLatin1(text).split(u','); }
+
+} // namespace
+
+TEST(GspFile, SwitchesAreWrittenAsTheColumnIndex)
+{
+    NewLedgerOptions o;
+    GspBook b = newLedger(o);
+    b.formats.setMinus(7, true);
+    b.formats.setShowZero(6, true);
+    b.formats.setDecimals(5, 2);
+    QList<GspMessage> m;
+    const QStringList page = gspBlocks(gspBytes(b, GspWriteContext{}, m).value()).at(0);
+    struct Case { FormatGroup group; QStringList lines; };
+    const Case cases[] = {
+        {NumberGroup, csv("0,0,0,0,0,5,6,7,0,0")},
+        {CommaGroup, csv("0,0,0,0,0,5,6,7,0,0")},
+        {MinusGroup, csv("0,0,0,0,0,0,0,7,0,0")},
+        {DecimalsGroup, csv("0,0,0,0,0,2,0,0,0,0")},
+        {ShowZeroGroup, csv("0,0,0,0,0,0,6,0,0,0")},
+    };
+    ASSERT_EQ(page.size(), formatLine(ShowZeroGroup, kDefaultKeyCount));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.group));
+        EXPECT_EQ(page.mid(formatLine(c.group, 0), kDefaultKeyCount), c.lines);
+    }
+}
+
+TEST(GspFile, StoredSwitchesReadAsIndexOrOne)
+{
+    struct Case {
+        const char *name;
+        FormatGroup group;
+        int col;
+        const char *stored;
+        bool on;
+    };
+    const Case cases[] = {
+        {"number: own index", NumberGroup, 5, "5", true},
+        {"number: 1 from earlier versions", NumberGroup, 6, "1", true},
+        {"number: another column's index", NumberGroup, 7, "6", false},
+        {"number: off", NumberGroup, 5, "0", false},
+        {"number: column 1 stores 1 as its index", NumberGroup, 1, "1", true},
+        {"number: unreadable", NumberGroup, 5, "x", false},
+        {"comma: own index", CommaGroup, 7, "7", true},
+        {"comma: 1 from earlier versions", CommaGroup, 5, "1", true},
+        {"comma: another column's index", CommaGroup, 6, "3", false},
+        {"minus: own index", MinusGroup, 7, "7", true},
+        {"minus: 1", MinusGroup, 7, "1", true},
+        {"minus: off", MinusGroup, 7, "0", false},
+        {"show zero: own index", ShowZeroGroup, 6, "6", true},
+        {"show zero: 1", ShowZeroGroup, 6, "1", true},
+    };
+    const QStringList zeros(kDefaultKeyCount, QStringLiteral("0"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QStringList> blocks = blocksWithFormats(zeros, zeros, zeros, zeros, zeros);
+        blocks[0][formatLine(c.group, c.col)] = QString::fromLatin1(c.stored);
+        const GspReadResult r = readBytes(gspJoin(blocks));
+        ASSERT_FALSE(r.failed());
+        const ColumnFormat f = r.book->formats.column(c.col);
+        const bool got[] = {f.number, f.comma, f.minus, false, f.showZero};
+        EXPECT_EQ(got[c.group], c.on);
+        // The other columns stay off.
+        for (int other = 0; other < kDefaultKeyCount; ++other) {
+            if (other != c.col) {
+                EXPECT_FALSE(r.book->formats.isNumber(other) || r.book->formats.comma(other)) << other;
+            }
+        }
+    }
+}
+
+TEST(GspFile, ResaveKeepsAFileThatStoresTheIndexAndUpgradesOnes)
+{
+    const QByteArray indexFile = gspJoin(blocksWithFormats(csv("0,0,0,0,0,5,6,7,0,0"), csv("0,0,0,0,0,5,6,0,0,0"),
+                                                          csv("0,0,0,0,0,0,0,7,0,0"), csv("0,0,0,0,0,0,0,2,0,0"),
+                                                          csv("0,0,0,0,0,0,6,0,0,0")));
+    // The same switches as earlier versions of this program stored them.
+    const QByteArray onesFile = gspJoin(blocksWithFormats(csv("0,0,0,0,0,1,1,1,0,0"), csv("0,0,0,0,0,1,1,0,0,0"),
+                                                         csv("0,0,0,0,0,0,0,1,0,0"), csv("0,0,0,0,0,0,0,2,0,0"),
+                                                         csv("0,0,0,0,0,0,1,0,0,0")));
+    QTemporaryDir dir;
+    struct Case { const char *name; QByteArray in; };
+    const Case cases[] = {{"index form", indexFile}, {"ones", onesFile}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath(QStringLiteral("in.gsp"));
+        const QString out = dir.filePath(QStringLiteral("out.gsp"));
+        ASSERT_FALSE(writeFileAtomically(in, c.in));
+        const CliRun run = runCli({QStringLiteral("resave"), in, out});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(readWholeFile(out).value(), indexFile);
+    }
 }

@@ -3,6 +3,8 @@
 #include "util/FileIo.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -33,6 +35,48 @@ TEST(CliInit, SetsUpADataRootAsAFirstRunDoes)
     EXPECT_EQ(lines[21], QStringLiteral("BfileName[1]\t"));
     EXPECT_EQ(lines[103], QStringLiteral("kabuSzei\t 1.53150000000000E+0001"));
     EXPECT_EQ(lines.last(), QStringLiteral("PrintKamokuHeight\t800"));
+}
+
+// A plain file where a data folder belongs: the command stops with one line
+// on stderr and leaves every entry of the root as it was, whether or not the
+// root already holds settings.
+TEST(CliInit, FileInAFoldersPlaceFailsAndTouchesNothing)
+{
+    struct Case { const char *name; const char *blocked; bool withSettings; };
+    const Case cases[] = {
+        {"CashBox, fresh root", "CashBox", false},
+        {"CashBox, settings present", "CashBox", true},
+        {"ImageBox, fresh root", "ImageBox", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        auto put = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(root.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const QString blocked = QString::fromLatin1(c.blocked);
+        put(blocked, QByteArray("plain file\r\n\x00\xff", 14));
+        put(QStringLiteral("memo.txt"), "kept");
+        if (c.withSettings)
+            put(QStringLiteral("ZodeVod.ini"), "76\r\n");
+        QMap<QString, QByteArray> before;
+        for (const QFileInfo &info : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            before.insert(info.fileName(), readWholeFile(info.filePath()).value());
+
+        const CliRun r = runCli({QStringLiteral("init"), QStringLiteral("--root"), dir.path()});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.err, root.filePath(blocked)
+                             + QStringLiteral(" はフォルダではなくファイルです。フォルダを作成できないため終了します。\n"));
+        QMap<QString, QByteArray> after;
+        for (const QFileInfo &info : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            EXPECT_FALSE(info.isDir()) << info.fileName().toStdString();
+            after.insert(info.fileName(), readWholeFile(info.filePath()).value_or("<unreadable>"));
+        }
+        EXPECT_EQ(after, before);
+    }
 }
 
 TEST(CliSettings, WritesAMissingFileFirst)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -135,13 +136,13 @@ TEST(StartupSequence, NewEraReminderWhileStillHeisei)
     ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
     Messages m;
     ComSettings read;
-    runWindowCreation(inputFor(program.path(), root), read, m.sink());
+    EXPECT_FALSE(runWindowCreation(inputFor(program.path(), root), read, m.sink()).instError);
     EXPECT_EQ(read.jpNengou, QStringLiteral("令和"));
     EXPECT_TRUE(m.texts.isEmpty());
 
     c.jpSeireki = 1989;
     ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
-    runWindowCreation(inputFor(program.path(), root), read, m.sink());
+    EXPECT_FALSE(runWindowCreation(inputFor(program.path(), root), read, m.sink()).instError);
     EXPECT_EQ(m.texts, QStringList{QStringLiteral("新元号が始まりました。「設定．．．詳細設定」で和暦元号を書き換えて下さい。")});
 }
 
@@ -220,7 +221,7 @@ TEST(FirstRun, NewSetupRemembersTheChosenSample)
     ComSettings untouched = ComSettings::defaults(ctx);
     FirstRunInput none;
     none.root = root;
-    runFirstRunSetup(untouched, SettingsFile(root), ctx, none);
+    EXPECT_FALSE(runFirstRunSetup(untouched, SettingsFile(root), ctx, none).failed());
     EXPECT_TRUE(untouched.PathName.isEmpty());
 }
 
@@ -250,4 +251,82 @@ TEST(FirstRun, EarlierDataFolderIsTakenOverOnce)
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/CashBox/帳簿.gsp")));
     EXPECT_TRUE(QFileInfo::exists(old + QStringLiteral("/copyend.txt")));
     EXPECT_EQ(takeOverEarlierData(root), EarlierDataResult::AlreadyTaken);
+}
+
+namespace {
+
+// The names of a folder's entries with their bytes (folders as "<dir>").
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        entries.insert(info.fileName(), info.isDir() ? QByteArray("<dir>") : readWholeFile(info.filePath()).value());
+    return entries;
+}
+
+} // namespace
+
+TEST(DataRoot, AFileInAFoldersPlaceStopsTheCreationBeforeAnyFolderIsMade)
+{
+    for (const QString &name : dataFolderNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        const QString blocked = QDir(dir.path()).filePath(name);
+        touch(blocked, "not a folder");
+        const auto before = snapshot(dir.path());
+        const FolderCreation r = createDataFolders(dir.path());
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.failedPath, blocked);
+        EXPECT_EQ(r.message, blocked + QStringLiteral(" はフォルダではなくファイルです。フォルダを作成できないため終了します。"));
+        EXPECT_TRUE(r.created.isEmpty());
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+}
+
+TEST(StartupSequence, FirstRunWithAFileInAFoldersPlaceStopsBeforeTheSettings)
+{
+    QTemporaryDir program, data;
+    touch(QDir(program.path()).filePath(QStringLiteral("instDmy.txt")), "3.03\n");
+    const QString root = data.path();
+    touch(root + QStringLiteral("/CashBox"), "mine");
+    const auto before = snapshot(root);
+    Messages m;
+    ComSettings c;
+    const StartupState st = runWindowCreation(inputFor(program.path(), root), c, m.sink());
+    EXPECT_TRUE(st.kivUpdate);
+    EXPECT_TRUE(st.instError);
+    const QString expected = root + QStringLiteral("/CashBox はフォルダではなくファイルです。フォルダを作成できないため終了します。");
+    EXPECT_EQ(st.failure, expected);
+    EXPECT_EQ(m.texts, QStringList{expected});
+    EXPECT_TRUE(st.localRoot.isEmpty()); // no settings file to write to
+    EXPECT_EQ(snapshot(root), before);   // no ZodeVod.ini, no folders
+}
+
+TEST(FirstRun, AFileInAFoldersPlaceFailsTheSetUpAndLeavesEverything)
+{
+    QTemporaryDir program, data;
+    const QString samples = QDir(program.path()).filePath(QStringLiteral("samples"));
+    touch(samples + QStringLiteral("/一般用(A4タテ)月締.gsp"), "new");
+    touch(samples + QStringLiteral("/kamoku3.kmd"), "new");
+    const QString root = data.path();
+    touch(root + QStringLiteral("/CashCode"), "mine");
+    touch(root + QStringLiteral("/CellList.ini"), "cols");
+    const auto before = snapshot(root);
+    const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+    ComSettings c = ComSettings::defaults(ctx);
+    const ComSettings untouched = c;
+    FirstRunInput in;
+    in.kivUpdate = in.newSetup = true;
+    in.root = root;
+    in.sampleDir = samples;
+    const FirstRunOutcome out = runFirstRunSetup(c, SettingsFile(root), ctx, in);
+    EXPECT_TRUE(out.failed());
+    EXPECT_EQ(out.failure, root + QStringLiteral("/CashCode はフォルダではなくファイルです。フォルダを作成できないため終了します。"));
+    EXPECT_TRUE(out.messages.isEmpty());
+    EXPECT_FALSE(c.changed);
+    EXPECT_TRUE(c.PathName.isEmpty());
+    EXPECT_EQ(c.KamokuName, untouched.KamokuName);
+    EXPECT_EQ(c.saveYear, untouched.saveYear);
+    EXPECT_EQ(snapshot(root), before);
 }
