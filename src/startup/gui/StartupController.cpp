@@ -81,6 +81,12 @@ void StartupController::onShown()
         return;
     }
     m_state.newSetup = firstRunSetup();
+    if (m_state.instError) {
+        // The first run could not set the data root up: the timer closes the
+        // program without writing anything.
+        m_timer->start();
+        return;
+    }
     com().gVersion = kProgramVersion;
     // The window starts on an empty cash book and then opens the last ledger.
     Book &book = m_window.book();
@@ -124,6 +130,13 @@ bool StartupController::firstRunSetup()
     ctx.windowFontName = m_input.windowFontName;
     ctx.windowFontSize = m_input.windowFontSize;
     const FirstRunOutcome outcome = runFirstRunSetup(com(), SettingsFile(m_state.localRoot), ctx, input);
+    if (outcome.failed()) {
+        showMessageBox(outcome.failure, MsgKind::Error);
+        m_state.instError = true;
+        m_state.failure = outcome.failure;
+        com().changed = false;
+        return false;
+    }
     for (const QString &m : outcome.messages)
         showMessageBox(m, MsgKind::Warning);
     m_sampleClosing = outcome.instSime;

@@ -120,6 +120,34 @@ TEST(MainWindow, FirstRunChoosesASampleAndEndsOnTheFirstTick)
     EXPECT_FALSE(again.startup()->state().instError);
 }
 
+// A first run on a data root where a folder it needs is a plain file: the
+// window says so, writes nothing and closes on the first tick.
+TEST(MainWindow, FirstRunWithAFileInPlaceOfAFolderStopsBeforeWritingSettings)
+{
+    QTemporaryDir program, data;
+    QFile marker(QDir(program.path()).filePath(QStringLiteral("instDmy.txt")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write("3.03\n");
+    marker.close();
+    const QString root = data.filePath(QStringLiteral("Cash7Kiv"));
+    QDir().mkpath(root);
+    QFile blocker(QDir(root).filePath(QStringLiteral("CashBox")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+    Answered answered;
+    com() = ComSettings();
+    MainWindow w(inputFor(program.path(), root));
+    w.show();
+    EXPECT_TRUE(w.startup()->state().instError);
+    ASSERT_FALSE(answered.messages.isEmpty());
+    EXPECT_TRUE(answered.messages.first().contains(QStringLiteral("CashBox"))) << qPrintable(answered.messages.first());
+    w.startup()->onTimerTick();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(QDir(root).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("CashBox")});
+    EXPECT_EQ(*readWholeFile(QDir(root).filePath(QStringLiteral("CashBox"))), QByteArray("not a folder"));
+}
+
 // Typing a date and amounts into the window's grid runs the date grammar and
 // the balance calculation, down to the totals bar.
 TEST(MainWindow, TypedEntriesAreDatedAndBalanced)
