@@ -38,7 +38,8 @@ QString writeLedger(const QTemporaryDir &dir, int rows)
         ++inMonth;
     }
     const QString path = dir.filePath(QStringLiteral("big.gsp"));
-    writeGspFile(path, book, GspWriteContext{});
+    if (writeGspFile(path, book, GspWriteContext{}).failed)
+        return QString();
     return path;
 }
 

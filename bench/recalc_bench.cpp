@@ -62,7 +62,7 @@ void BM_FullRecalculation(benchmark::State &state)
     const QString com = QString::fromLatin1(kDefaultComList);
     const BalanceFormats formats = BalanceFormats::forPageList(page);
     CalculationState keep;
-    recalculate(table, columns, formats, page, com, {}, keep);
+    (void)recalculate(table, columns, formats, page, com, {}, keep);
     int edited = rows / 2;
     while (!table.cell(columns.wmk(), edited).isEmpty())
         ++edited;

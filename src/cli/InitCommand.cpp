@@ -73,8 +73,8 @@ int runInit(const QStringList &arguments)
         printError(m);
     settings.gVersion = kProgramVersion;
     // As after a first run, the marker beside the program counts as taken.
-    if (const auto marker = pendingFirstRunMarker(programDir, root))
-        recordMarkerTaken(root, *marker);
+    if (const auto marker = pendingFirstRunMarker(programDir, root); marker && !recordMarkerTaken(root, *marker))
+        throw CliError{QDir::toNativeSeparators(root) + QStringLiteral(" に書き込めませんでした。")};
     QString why;
     if (SettingsFile(root).write(settings, &why) == SettingsFile::WriteOutcome::Failed)
         throw CliError{why};

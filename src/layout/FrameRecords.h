@@ -193,7 +193,7 @@ struct FrameReadContext
     QString workingRoot;
 };
 
-struct FrameReadResult
+struct [[nodiscard]] FrameReadResult
 {
     bool damaged = false;
     int pointGroupsRead = 0; // of the defining points, before the block ended

@@ -77,7 +77,7 @@ struct CalculationState
     Amount gZandaka;
 };
 
-struct CalculationResult
+struct [[nodiscard]] CalculationResult
 {
     bool ran = false;    // false: nothing to calculate (one row, cursor on the last row, no amount columns)
     bool failed = false; // the grid is unchanged and failureMessage tells the row

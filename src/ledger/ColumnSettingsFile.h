@@ -31,7 +31,7 @@ struct ColumnFileContext
     bool saveError = false; // the last ledger save failed: column files are left alone
 };
 
-struct ColumnWriteResult
+struct [[nodiscard]] ColumnWriteResult
 {
     enum class Outcome { Written, RefusedShortKeyList, SkippedSaveError, SkippedNoWidths, Failed };
     Outcome outcome = Outcome::Written;
@@ -41,7 +41,7 @@ struct ColumnWriteResult
     std::optional<FileError> error;
 };
 
-struct ColumnReadResult
+struct [[nodiscard]] ColumnReadResult
 {
     enum class Outcome {
         Loaded,            // the file's lists replace the current ones
@@ -56,7 +56,7 @@ struct ColumnReadResult
     std::optional<ColumnWriteResult> written;
 };
 
-struct DefaultBuildResult
+struct [[nodiscard]] DefaultBuildResult
 {
     ColumnIndex index;
     bool fromFile = false; // the settings file was read instead of the defaults
@@ -75,27 +75,27 @@ struct DepositFileColumns
 // cannot be read.
 DepositFileColumns depositFileColumnCount(const QString &depositBookPath);
 
-struct DepositStartResult
+struct [[nodiscard]] DepositStartResult
 {
     bool rebuilt = false; // the program must end after showing `message`
     std::optional<ColumnMessage> message;
     std::optional<ColumnWriteResult> written;
 };
 
-struct PropertyReadResult
+struct [[nodiscard]] PropertyReadResult
 {
     bool created = false;  // no file: written from the current copies
     bool damaged = false;  // unreadable numbers or too few lines; the rest was read
     std::optional<FileError> error;
 };
 
-struct OldCopyResult
+struct [[nodiscard]] OldCopyResult
 {
     bool copied = false;
     std::optional<FileError> error;
 };
 
-struct RestoreResult
+struct [[nodiscard]] RestoreResult
 {
     bool restored = false;
     bool closeProgram = false;

@@ -17,7 +17,7 @@ DateCommit enterDateCell(LedgerTable &table, const ColumnMap &columns, int row, 
 // Builds the year code of a ledger row from its date cell (used after other
 // commands write dates). False when it cannot be built: the caller shows
 // kYearCodeFailedMessage and blocks editing; the year code is then untouched.
-bool rebuildRowYearCode(LedgerTable &table, const ColumnMap &columns, int row, const QString &dsgYear,
+[[nodiscard]] bool rebuildRowYearCode(LedgerTable &table, const ColumnMap &columns, int row, const QString &dsgYear,
                      const DateModes &modes, EraBox eraBox, const EraSettings &era);
 
 // A date chosen in the calendar picker: `calymd` is the typed form
@@ -54,7 +54,7 @@ QString rebuildConfirmationText(const LedgerTable &table, const ColumnMap &colum
 // row 1 (the era box's, or 平成 when row 1's year code is a 平成 date) and
 // move from 平成 into the new era when their text sorts before row 1's. False (nothing changed) when a Western "mm.dd" row meets a year box
 // that is no year.
-bool rebuildYearCodes(LedgerTable &table, const ColumnMap &columns, const DateModes &modes,
+[[nodiscard]] bool rebuildYearCodes(LedgerTable &table, const ColumnMap &columns, const DateModes &modes,
                       const YearEraBoxes &boxes, const EraSettings &era, const RowRange &rows);
 
 // The year box and era box for an opened ledger or after the calendar

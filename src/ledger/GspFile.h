@@ -132,7 +132,7 @@ struct GspReadContext
     std::optional<WindowFontContext> fonts;
 };
 
-struct GspReadResult
+struct [[nodiscard]] GspReadResult
 {
     // Present only when the read succeeded; a failed read gives nothing, so
     // the caller's ledger stays as it was.
@@ -166,7 +166,7 @@ struct GspWriteContext
     SavedView view = SavedView::Ledger;
 };
 
-struct GspWriteResult
+struct [[nodiscard]] GspWriteResult
 {
     bool failed = false; // SaveError
     QList<GspMessage> messages;

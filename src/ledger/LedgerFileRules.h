@@ -43,7 +43,7 @@ QString ledgerPathForCopy(const QString &path, LedgerKind kind);
 // write (date part) is more than two days after the old copy's.
 bool oldCopyDue(const QDate &ledgerDate, const std::optional<QDate> &oldCopyDate);
 
-enum class OldCopyOutcome { NoLedger, UpToDate, Refreshed, Failed };
+enum class [[nodiscard]] OldCopyOutcome { NoLedger, UpToDate, Refreshed, Failed };
 // Applies the rule to a file and its old copy. The copy goes through a
 // temporary file and a rename, so a failure never leaves a half old copy;
 // it keeps the ledger's modification time, as a file copy does, so that the

@@ -102,7 +102,7 @@ struct BoardReadContext
     double now = 0; // identity given to a ledger stored without one
 };
 
-struct BoardReadResult
+struct [[nodiscard]] BoardReadResult
 {
     PageRecord board;
     bool paperKindInvalid = false; // the user must be told; 0 was taken

@@ -159,7 +159,8 @@ SampleLedger makeSample(const QString &fileName, const QString &title, const QSt
     // Balances, period totals and the grand total row as the program computes them.
     const ColumnMap columns(book.columnLists().codeList);
     CalculationState state;
-    recalculate(book.table, columns, BalanceFormats::forPageList(pageList), pageList,
+    // The sample rows are fixed and calculate; their balances are tested by hand.
+    (void)recalculate(book.table, columns, BalanceFormats::forPageList(pageList), pageList,
                QString::fromLatin1(kDefaultComList), CalculationOptions{}, state);
     return {fileName, book};
 }

@@ -16,7 +16,7 @@ struct TsvLedger
 };
 
 // Reads the text; on failure returns false with a one-line reason in error.
-bool parseTsvLedger(const QString &text, TsvLedger &out, QString &error);
+[[nodiscard]] bool parseTsvLedger(const QString &text, TsvLedger &out, QString &error);
 // Rows 1 onward, LF line ends, a final LF.
 QString formatTsvLedger(const QStringList &keys, const LedgerTable &table);
 

@@ -108,7 +108,7 @@ struct SettingsField
 QList<SettingsField> settingsFields(const ComSettings &settings);
 QStringList settingsFileLines(const ComSettings &settings);
 
-struct SettingsReadResult
+struct [[nodiscard]] SettingsReadResult
 {
     bool created = false;          // the file did not exist and was written with defaults
     std::optional<QString> error;  // message for the user; fields read so far are kept
@@ -126,7 +126,7 @@ struct KeptSettings
     void restoreInto(ComSettings &settings) const;
 };
 
-struct SettingsResetResult
+struct [[nodiscard]] SettingsResetResult
 {
     bool ok = false;      // false: the file could not be deleted and the record is unchanged
     QStringList messages; // for the user, in order
@@ -155,7 +155,7 @@ public:
     // Refused (with no message) while a backup or old copy
     // of a ledger is open, so settings changed then are not stored.
     enum class WriteOutcome { Written, RefusedBackupOpen, Failed };
-    WriteOutcome write(ComSettings &settings, QString *errorMessage = nullptr) const;
+    [[nodiscard]] WriteOutcome write(ComSettings &settings, QString *errorMessage = nullptr) const;
 
     // Reset to defaults: deletes the file, reads it again (which writes the
     // defaults) and puts the kept values back; the record is then written so the

@@ -39,7 +39,7 @@ DataRootChoice chooseDataRoot(const StartupEnvironment &env);
 // this data root: its text identifies the version it announces.
 std::optional<QString> pendingFirstRunMarker(const QString &programDir, const QString &root);
 // Records the marker as taken so the next start is a normal one.
-bool recordMarkerTaken(const QString &root, const QString &markerText);
+[[nodiscard]] bool recordMarkerTaken(const QString &root, const QString &markerText);
 
 // The message for a missing data root or CashBox folder; empty when both exist.
 QString missingRootMessage(const QString &root);

@@ -185,7 +185,8 @@ FirstRunOutcome runFirstRunSetup(ComSettings &settings, const SettingsFile &file
     if (input.newSetup) {
         if (out.oldDataTaken) {
             settings.changed = false;
-            file.read(settings, ctx);
+            if (const SettingsReadResult read = file.read(settings, ctx); read.error)
+                out.messages.append(*read.error);
             for (QString *path : {&settings.PathName, &settings.KamokuName, &settings.TekiyouName})
                 path->replace(QStringLiteral("cashKiv"), QStringLiteral("Cash7Kiv"));
             settings.DataDir = nativeRoot + sep + QStringLiteral("CashBox");

@@ -34,7 +34,7 @@ SampleInstallReport installSampleFiles(const QString &sampleDir, const QString &
 
 // The data folder of the earlier edition ("cashKiv" for "Cash7Kiv"), taken
 // over once; copyend.txt in it marks that it was done.
-enum class EarlierDataResult { NotPresent, AlreadyTaken, Copied, CopyFailed };
+enum class [[nodiscard]] EarlierDataResult { NotPresent, AlreadyTaken, Copied, CopyFailed };
 QString earlierDataFolder(const QString &root);
 EarlierDataResult takeOverEarlierData(const QString &root);
 

@@ -220,7 +220,7 @@ TEST(BalanceCalculation, SecondRunChangesNothing)
         SCOPED_TRACE(f.name);
         Ledger l = makeLedger(f.keys, f.input);
         CalculationState state;
-        run(l, f, state);
+        (void)run(l, f, state);
         const LedgerTable once = l.table;
         const CalculationResult second = run(l, f, state);
         EXPECT_FALSE(second.failed);
@@ -236,10 +236,10 @@ TEST(BalanceCalculation, IncrementalRunGivesTheFullRunsGrid)
         Ledger full = makeLedger(f.keys, f.input);
         Ledger incremental = full;
         CalculationState s1, s2;
-        run(full, f, s1);
+        (void)run(full, f, s1);
         Fixture inc = f;
         inc.options.incremental = true;
-        run(incremental, inc, s2);
+        (void)run(incremental, inc, s2);
         EXPECT_EQ(rowsOf(incremental.table), rowsOf(full.table));
     }
 }
@@ -264,14 +264,14 @@ TEST(BalanceCalculation, MeetingAPeriodTotalTurnsPeriodTotalsOn)
     });
     Ledger l = makeLedger(f.keys, f.input);
     CalculationState state;
-    run(l, f, state);
+    (void)run(l, f, state);
     EXPECT_TRUE(state.useGoukei);
 
     Fixture yearly = f;
     yearly.pageList = kYearly;
     Ledger y = makeLedger(f.keys, f.input);
     CalculationState ys;
-    run(y, yearly, ys);
+    (void)run(y, yearly, ys);
     EXPECT_FALSE(ys.useGoukei);
 }
 
@@ -321,7 +321,7 @@ TEST(BalanceCalculation, ShownZerosAndWideNumbers)
     f.balance.showZero = true;
     f.payments.decimals = 2;
     CalculationState state;
-    recalculate(l.table, l.map, f, kMonthly, kCom, {}, state);
+    (void)recalculate(l.table, l.map, f, kMonthly, kCom, {}, state);
     EXPECT_EQ(rowsOf(l.table), (QStringList{"売上|A|3,000,000,000||3,000,000,000|", "雑費|B||3,000,000,000|0|",
                                             kTotal + "3,000,000,000|3,000,000,000.00|0|NGK"}));
 }

@@ -621,7 +621,7 @@ TEST_F(ColumnFiles, OldCopyRotatesAfterFourDaysAndRestores)
     EXPECT_TRUE(r.closeProgram);
     EXPECT_EQ(r.message->text, QStringLiteral("５日前の設定ファイルに戻されました。一旦終了します。"));
     ColumnLists restored;
-    files.readDeposit(restored, nullptr, ctx);
+    (void)files.readDeposit(restored, nullptr, ctx);
     EXPECT_EQ(restored, a);
 
     // A damaged or missing old copy never replaces the settings.

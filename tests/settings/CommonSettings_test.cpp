@@ -249,7 +249,7 @@ TEST(CommonSettings, ChangedRecordIsWrittenBeforeReading)
     ASSERT_EQ(SettingsFile(dir.path()).write(c), SettingsFile::WriteOutcome::Written);
     c.pUserName = QStringLiteral("株式会社テスト");
     c.changed = true;
-    SettingsFile(dir.path()).read(c, context(dir.path()));
+    (void)SettingsFile(dir.path()).read(c, context(dir.path()));
     EXPECT_EQ(c.pUserName, QStringLiteral("株式会社テスト"));
     EXPECT_FALSE(c.changed);
 }

@@ -273,7 +273,8 @@ Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
         path = chosen;
         c.PathName = QDir::toNativeSeparators(chosen);
         c.DataDir = nativeDir(chosen);
-        refreshOldCopy(chosen);
+        // A missing old copy is only a lost safety net; opening goes on.
+        (void)refreshOldCopy(chosen);
     }
 
     if (path.isEmpty()) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -100,7 +101,7 @@ void StartupController::onShown()
     }
     // The old copy of the ledger is refreshed when it is more than two days behind.
     if (!book.readError() && QFileInfo::exists(com().PathName))
-        refreshOldCopy(com().PathName);
+        (void)refreshOldCopy(com().PathName); // a lost safety net only; the start goes on
     m_startGuideCount = 0;
     m_files->resetAutoSaveCount();
     m_timer->start();
@@ -234,7 +235,12 @@ void StartupController::onTimerTick()
         return;
     if (m_state.newSetup || m_state.kivUpdate) {
         m_timer->stop();
-        recordMarkerTaken(m_state.localRoot, m_state.markerText);
+        if (!recordMarkerTaken(m_state.localRoot, m_state.markerText)) {
+            // Without the record the next start would run the set-up again.
+            showMessageBox(QDir::toNativeSeparators(m_state.localRoot)
+                               + QStringLiteral(" に書き込めませんでした。次回の起動時に初期設定をやり直します。"),
+                           MsgKind::Error);
+        }
         com().changed = true;
         m_files->writeSettingsIfChanged();
         showMessageBox(m_state.newSetup ? QStringLiteral("新規インストールは終了しました。一旦、終了します。")
