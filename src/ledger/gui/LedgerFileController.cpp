@@ -64,18 +64,20 @@ LedgerFileController::LedgerFileController(WindowServices &window, QObject *pare
     , m_window(window)
 {
     bindCommands();
-    // Typing, moving the cursor and moving the mouse over the grid restart
-    // the idle count of the automatic save.
+    // Every key press in the grid (also one that changes nothing), moving the
+    // cursor and moving the mouse over the grid restart the idle count of the
+    // automatic save.
     LedgerGrid *grid = window.grid();
     connect(grid, &LedgerGrid::cellChanged, this, [this] { noteActivity(); });
     connect(grid, &LedgerGrid::currentCellChanged, this, [this] { noteActivity(); });
+    grid->installEventFilter(this);
     grid->viewport()->setMouseTracking(true);
     grid->viewport()->installEventFilter(this);
 }
 
 bool LedgerFileController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove)
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::KeyPress)
         noteActivity();
     return QObject::eventFilter(watched, event);
 }
