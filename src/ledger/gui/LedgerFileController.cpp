@@ -434,6 +434,9 @@ Result LedgerFileController::saveLedger(SaveMode mode)
     }
 
     QString target = c.PathName;
+    // The timer never opens a dialog: a ledger without a path waits for the user.
+    if (target.isEmpty() && mode == SaveMode::Automatic)
+        return Result::failure();
     const bool media = mode == SaveMode::ExternalMedia;
     if (target.isEmpty() || mode == SaveMode::SaveAs || media) {
         const ProposedName proposed = proposedSaveAsName(c.PathName, LedgerKind::Cash);
