@@ -70,7 +70,7 @@ int runInfo(const QStringList &arguments)
             widths.append(w.picwper[size_t(i)].toPlainString());
         field(prefix + QStringLiteral("picwper"), widths.join(QLatin1Char(',')));
         field(prefix + QStringLiteral("MojiStr"), w.MojiStr);
-        for (int i = 0; i < std::clamp(w.wkPointMax, 0, kWakuPointCount); ++i) {
+        for (int i = 0; i < std::clamp(w.wkPointMax, 0, kFramePointCount); ++i) {
             const size_t p = size_t(i);
             field(prefix + QStringLiteral("wakuPoint[%1]").arg(i),
                   QStringLiteral("%1,%2").arg(w.wakuPoint[p].x).arg(w.wakuPoint[p].y));

@@ -60,7 +60,7 @@ int runInit(const QStringList &arguments)
 
     const QString programDir = QCoreApplication::applicationDirPath();
     FirstRunInput input;
-    input.kivUpdate = true;
+    input.versionUpdate = true;
     input.newSetup = settings.PathName.isEmpty();
     input.choice = 0;
     input.sampleDir = locateSampleDir(programDir);

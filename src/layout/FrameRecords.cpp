@@ -203,7 +203,7 @@ QStringList frameRecordLines(FrameRecord &r, int version)
 {
     r.WakuVer = version;
     // Counts the reader trusts are kept inside the arrays they index.
-    r.wkPointMax = std::clamp(r.wkPointMax, 0, kWakuPointCount);
+    r.wkPointMax = std::clamp(r.wkPointMax, 0, kFramePointCount);
     r.MLineMax2 = std::clamp(r.MLineMax2, 0, kPicwperCount);
 
     // The reader takes max(MLineMax, 1) text lines: the text written must
@@ -270,7 +270,7 @@ FrameReadResult readFrameRecord(FrameRecord &record, const QStringList &lines, c
     auto dbl = [&](const QString &text) { return doubleOr(text, 0); };
 
     r.WakuVer = i32(0, 0);
-    r.wkPointMax = i32(1, kWakuPointCount);
+    r.wkPointMax = i32(1, kFramePointCount);
     r.BmpKind = i32(2, bmpkind::Text);
     r.SubKind = i32(3, 0);
     r.Sub2Kind = i32(4, 0);
@@ -358,7 +358,7 @@ FrameReadResult readFrameRecord(FrameRecord &record, const QStringList &lines, c
 
     // Counts that index the fixed arrays: a block claiming more than the
     // arrays hold is damaged, not an invitation to write past them.
-    if (r.wkPointMax < 0 || r.wkPointMax > kWakuPointCount || r.MLineMax2 < 0 || r.MLineMax2 > kPicwperCount)
+    if (r.wkPointMax < 0 || r.wkPointMax > kFramePointCount || r.MLineMax2 < 0 || r.MLineMax2 > kPicwperCount)
         return damaged();
 
     qsizetype p = kFrameFixedLines;
@@ -447,7 +447,7 @@ void resetFrames(FrameTable &frames)
 
 FrameBounds pointToImage(const FrameRecord &r)
 {
-    const int pointCount = std::clamp(r.wkPointMax, 0, kWakuPointCount);
+    const int pointCount = std::clamp(r.wkPointMax, 0, kFramePointCount);
     const int c = r.BmpKind == bmpkind::Picture ? 1 : std::max(1, roundAway(r.SenWidth / 2.0));
     if (pointCount == 0)
         return {};
@@ -477,7 +477,7 @@ FrameBounds pointToImage(const FrameRecord &r)
 
 void imageToPoint(FrameRecord &r, const FrameBounds &b)
 {
-    const int pointCount = std::clamp(r.wkPointMax, 0, kWakuPointCount);
+    const int pointCount = std::clamp(r.wkPointMax, 0, kFramePointCount);
     for (int i = 0; i < pointCount; ++i) {
         const size_t k = size_t(i);
         r.wakuPoint[k].x = roundAway(double(b.width) * r.wakuPPcX[k] + b.left);
@@ -487,7 +487,7 @@ void imageToPoint(FrameRecord &r, const FrameBounds &b)
 
 void pointToRatio(FrameRecord &r, const FrameBounds &b)
 {
-    const int pointCount = std::clamp(r.wkPointMax, 0, kWakuPointCount);
+    const int pointCount = std::clamp(r.wkPointMax, 0, kFramePointCount);
     for (int i = 0; i < pointCount; ++i) {
         const size_t k = size_t(i);
         if (b.width > 0)
@@ -499,7 +499,7 @@ void pointToRatio(FrameRecord &r, const FrameBounds &b)
 
 FrameBounds placeUserFrame(FrameRecord &r, int pageWidth, int pageHeight, bool newPoints)
 {
-    const int pointCount = std::clamp(r.wkPointMax, 0, kWakuPointCount);
+    const int pointCount = std::clamp(r.wkPointMax, 0, kFramePointCount);
     if ((r.dpiChengeX[0] == 0 || newPoints) && pageWidth > 0 && pageHeight > 0) {
         for (int i = 0; i < pointCount; ++i) {
             const size_t k = size_t(i);

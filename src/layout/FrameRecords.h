@@ -44,7 +44,7 @@ QString wakuKindLabel(int wakuKind);
 // A created frame's role: anything outside 1..10 becomes a user frame.
 int normalizedFrameKind(int wakuKind);
 
-inline constexpr int kWakuPointCount = 5;
+inline constexpr int kFramePointCount = 5;
 inline constexpr int kPicwperCount = 100;
 inline constexpr int kFreeBflagLength = 32;
 inline const QString kInitFreeBflag = QString(31, QLatin1Char('0'));
@@ -77,7 +77,7 @@ struct FrameFontDefaults
 struct FrameRecord
 {
     int WakuVer = 0;
-    int wkPointMax = kWakuPointCount;
+    int wkPointMax = kFramePointCount;
     int BmpKind = bmpkind::Text;
     int SubKind = 0;
     int Sub2Kind = 0;
@@ -154,11 +154,11 @@ struct FrameRecord
     std::array<Amount, kPicwperCount> picwper{};
     QString MojiStr;   // lines separated by CR LF
     QStringList StrRec; // the text lines, built on read
-    std::array<FramePoint, kWakuPointCount> wakuPoint{};
+    std::array<FramePoint, kFramePointCount> wakuPoint{};
     // Point positions as fractions of the frame and of the page: geometry,
     // not money.
-    std::array<double, kWakuPointCount> wakuPPcX{}, wakuPPcY{};
-    std::array<double, kWakuPointCount> dpiChengeX{}, dpiChengeY{};
+    std::array<double, kFramePointCount> wakuPPcX{}, wakuPPcY{};
+    std::array<double, kFramePointCount> dpiChengeX{}, dpiChengeY{};
 
     QChar freeFlag(int position) const; // counted from 1; '0' past the end
 

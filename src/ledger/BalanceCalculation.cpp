@@ -247,7 +247,7 @@ public:
     void apply(CalculationResult &result);
 
     QStringList messages;
-    bool useGoukei = false;
+    bool usesPeriodTotals = false;
     Amount balance;
     Amount sumIn, sumOut;
 
@@ -327,10 +327,10 @@ void Calculator::compute()
     buildRows();
     // Decided before the walk so that every carry-forward row of a run is
     // calculated the same way, whichever comes first.
-    useGoukei = m_state.useGoukei;
+    usesPeriodTotals = m_state.usesPeriodTotals;
     if (m_closing > QLatin1Char('0')) {
-        for (std::size_t i = 1; i < m_rows.size() && !useGoukei; ++i)
-            useGoukei = m_rows[i].mark.kind == Kind::TGK;
+        for (std::size_t i = 1; i < m_rows.size() && !usesPeriodTotals; ++i)
+            usesPeriodTotals = m_rows[i].mark.kind == Kind::TGK;
     }
     walk();
 }
@@ -531,12 +531,12 @@ void Calculator::carryForwardRow(WorkRow &w, int i)
     const bool autoAmounts = m_autoCarry == QLatin1Char('0');
     if (!autoAmounts)
         readAmounts(w, i);
-    if (useGoukei) {
+    if (usesPeriodTotals) {
         int start = m_lastTgk;
         int end = m_firstTkrAfterTgk;
-        if (m_closing > QLatin1Char('0') && !m_state.errmsg && m_lastUnclosed > 1) {
+        if (m_closing > QLatin1Char('0') && !m_state.missingTotalReported && m_lastUnclosed > 1) {
             messages.append(missingPeriodTotalMessage(m_lastUnclosed + 1));
-            m_state.errmsg = true;
+            m_state.missingTotalReported = true;
             start = m_lastUnclosed;
             end = m_firstTkrAfterUnclosed;
         }
@@ -568,7 +568,7 @@ void Calculator::carryForwardRow(WorkRow &w, int i)
 void Calculator::firstRowCarryForward(WorkRow &w)
 {
     readAmounts(w, 1);
-    if (useGoukei && !isBlank(cell(m_c.wnk, w))) {
+    if (usesPeriodTotals && !isBlank(cell(m_c.wnk, w))) {
         const Amount d = minus(w.in, w.out, 1);
         if (!d.isZero()) {
             w.bal = d;
@@ -815,7 +815,7 @@ CalculationResult recalculate(LedgerTable &table, const ColumnMap &columns, cons
                             const CalculationOptions &options, CalculationState &state)
 {
     CalculationResult result;
-    state.errmsg = false;
+    state.missingTotalReported = false;
     const int last = table.rowCount() - 1;
     const Columns c{columns.wno(), columns.wkm(), columns.skc(), columns.skm(), columns.wtn(),
                     columns.wnk(), columns.wsk(), columns.wzk(), columns.wmk()};
@@ -841,8 +841,8 @@ CalculationResult recalculate(LedgerTable &table, const ColumnMap &columns, cons
     }
     calc.apply(result);
     result.messages = calc.messages;
-    state.useGoukei = calc.useGoukei;
-    state.gZandaka = calc.balance;
+    state.usesPeriodTotals = calc.usesPeriodTotals;
+    state.lastBalance = calc.balance;
     if (calc.sumIn.raw() > kWarnAboveRaw || calc.sumOut.raw() > kWarnAboveRaw || calc.balance.raw() > kWarnAboveRaw)
         result.messages.append(kOverTwoBillionMessage);
     return result;

@@ -69,12 +69,12 @@ struct CalculationState
     // The ledger uses period totals; reset when a ledger is opened, set by the
     // period-total commands, the settings and by runs that meet a TGK row in a
     // monthly or daily closed ledger.
-    bool useGoukei = false;
+    bool usesPeriodTotals = false;
     // The missing-period-total message was given in the current run (cleared
     // at the start of each run, so it appears at most once per run).
-    bool errmsg = false;
+    bool missingTotalReported = false;
     // Running balance after the last walked row of the last successful run.
-    Amount gZandaka;
+    Amount lastBalance;
 };
 
 struct [[nodiscard]] CalculationResult

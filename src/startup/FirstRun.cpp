@@ -148,7 +148,7 @@ FirstRunOutcome runFirstRunSetup(ComSettings &settings, const SettingsFile &file
 {
     FirstRunOutcome out;
     out.newSetup = input.newSetup;
-    if (!input.kivUpdate)
+    if (!input.versionUpdate)
         return out;
     const QString root = input.root;
     // Everything below copies into the data folders: a folder that cannot be
@@ -164,8 +164,8 @@ FirstRunOutcome runFirstRunSetup(ComSettings &settings, const SettingsFile &file
         const QList<SampleChoice> &choices = sampleChoices();
         const SampleChoice &c = choices.at(qBound(0, input.choice, int(choices.size()) - 1));
         out.saveName = c.saveName;
-        out.instSime = c.closeType;
-        out.instym = c.dateStyle;
+        out.sampleClosing = c.closeType;
+        out.sampleMonthDay = c.dateStyle;
     }
 
     const EarlierDataResult earlier = takeOverEarlierData(root);

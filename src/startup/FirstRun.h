@@ -17,8 +17,8 @@ struct SampleChoice
     QString picture;
     QString pictureCaption;
     QString saveName;
-    QChar closeType;  // instSime: '1' monthly close
-    QChar dateStyle;  // instym: '1' month-day dates
+    QChar closeType;  // sampleClosing: '1' monthly close
+    QChar dateStyle;  // sampleMonthDay: '1' month-day dates
 };
 const QList<SampleChoice> &sampleChoices();
 
@@ -40,7 +40,7 @@ EarlierDataResult takeOverEarlierData(const QString &root);
 
 struct FirstRunInput
 {
-    bool kivUpdate = false;
+    bool versionUpdate = false;
     bool newSetup = false;
     int choice = 0;           // the sample chosen in the dialog
     QString sampleDir;
@@ -57,8 +57,8 @@ struct [[nodiscard]] FirstRunOutcome
     bool failed() const { return !failure.isEmpty(); }
 
     bool newSetup = false;
-    QChar instSime = u'1';
-    QChar instym = u'1';
+    QChar sampleClosing = u'1';
+    QChar sampleMonthDay = u'1';
     QString saveName;
     bool oldDataTaken = false;
     QStringList messages; // shown to the user, in order

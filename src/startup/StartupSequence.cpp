@@ -21,7 +21,7 @@ StartupState runWindowCreation(const StartupInput &input, ComSettings &settings,
     st.dpiScale = dpiScaleFor(input.sysDpi);
     auto stop = [&](const QString &message, MsgKind kind) {
         sink(message, kind);
-        st.instError = true;
+        st.startFailed = true;
         st.failure = message;
         return st;
     };
@@ -32,10 +32,10 @@ StartupState runWindowCreation(const StartupInput &input, ComSettings &settings,
     const DataRootChoice choice = chooseDataRoot(input.env);
     const QString root = choice.root;
     const auto marker = pendingFirstRunMarker(input.env.programDir, root);
-    st.kivUpdate = marker.has_value();
+    st.versionUpdate = marker.has_value();
     st.markerText = marker.value_or(QString());
 
-    if (choice.mustExist && !st.kivUpdate) {
+    if (choice.mustExist && !st.versionUpdate) {
         const QString missing = missingRootMessage(root);
         if (!missing.isEmpty())
             return stop(missing, MsgKind::Error);
@@ -60,7 +60,7 @@ StartupState runWindowCreation(const StartupInput &input, ComSettings &settings,
     const SettingsReadResult read = file.read(settings, ctx);
     if (read.error)
         sink(*read.error, MsgKind::Error);
-    if (st.kivUpdate && settings.PathName.isEmpty())
+    if (st.versionUpdate && settings.PathName.isEmpty())
         st.newSetup = true;
 
     // Network sharing (the shared folder as working root) is not built yet:

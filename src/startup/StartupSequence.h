@@ -31,9 +31,9 @@ struct StartupState
     // A fatal start problem: the start steps after window creation are
     // skipped and the window closes. `failure` holds the message, which was
     // also given to the sink.
-    bool instError = false;
+    bool startFailed = false;
     QString failure;
-    bool kivUpdate = false;
+    bool versionUpdate = false;
     bool newSetup = false;
     QString markerText;     // the first-run marker taken by this start
     QString localRoot;

@@ -254,7 +254,7 @@ TEST(BalanceCalculation, TotalsBarAndClosingBalanceComeFromTheLastRow)
     EXPECT_EQ(r.barPayments, QStringLiteral("300"));
     EXPECT_EQ(r.barBalance, QStringLiteral("900"));
     EXPECT_EQ(r.closingBalance, QStringLiteral("900"));
-    EXPECT_EQ(state.gZandaka, Amount::fromUnits(50900));
+    EXPECT_EQ(state.lastBalance, Amount::fromUnits(50900));
 }
 
 TEST(BalanceCalculation, MeetingAPeriodTotalTurnsPeriodTotalsOn)
@@ -265,14 +265,14 @@ TEST(BalanceCalculation, MeetingAPeriodTotalTurnsPeriodTotalsOn)
     Ledger l = makeLedger(f.keys, f.input);
     CalculationState state;
     (void)run(l, f, state);
-    EXPECT_TRUE(state.useGoukei);
+    EXPECT_TRUE(state.usesPeriodTotals);
 
     Fixture yearly = f;
     yearly.pageList = kYearly;
     Ledger y = makeLedger(f.keys, f.input);
     CalculationState ys;
     (void)run(y, yearly, ys);
-    EXPECT_FALSE(ys.useGoukei);
+    EXPECT_FALSE(ys.usesPeriodTotals);
 }
 
 TEST(BalanceCalculation, FailedRunLeavesTheGridUnchanged)

@@ -89,7 +89,7 @@ TEST(StartupSequence, ArgumentsAreRefusedAndNothingIsTouched)
     Messages m;
     ComSettings c;
     const StartupState st = runWindowCreation(in, c, m.sink());
-    EXPECT_TRUE(st.instError);
+    EXPECT_TRUE(st.startFailed);
     EXPECT_EQ(m.texts, QStringList{QStringLiteral("データファイルからは起動できません。")});
     EXPECT_FALSE(QFileInfo::exists(data.filePath(QStringLiteral("root"))));
 }
@@ -100,7 +100,7 @@ TEST(StartupSequence, MissingRootStopsUnlessFirstRun)
     const QString root = data.filePath(QStringLiteral("root"));
     Messages m;
     ComSettings c;
-    EXPECT_TRUE(runWindowCreation(inputFor(program.path(), root), c, m.sink()).instError);
+    EXPECT_TRUE(runWindowCreation(inputFor(program.path(), root), c, m.sink()).startFailed);
     ASSERT_EQ(m.texts.size(), 1);
     EXPECT_TRUE(m.texts[0].contains(QStringLiteral(" が見つかりません。")));
 
@@ -108,8 +108,8 @@ TEST(StartupSequence, MissingRootStopsUnlessFirstRun)
     touch(QDir(program.path()).filePath(QStringLiteral("instDmy.txt")), "3.03\n");
     m.texts.clear();
     const StartupState st = runWindowCreation(inputFor(program.path(), root), c, m.sink());
-    EXPECT_FALSE(st.instError);
-    EXPECT_TRUE(st.kivUpdate);
+    EXPECT_FALSE(st.startFailed);
+    EXPECT_TRUE(st.versionUpdate);
     EXPECT_TRUE(st.newSetup);
     EXPECT_TRUE(m.texts.isEmpty()) << m.texts.join(QLatin1Char('|')).toStdString();
     for (const QString &f : dataFolderNames())
@@ -119,10 +119,10 @@ TEST(StartupSequence, MissingRootStopsUnlessFirstRun)
     // Once the marker is recorded as taken the next start is a normal one.
     ASSERT_TRUE(recordMarkerTaken(root, st.markerText));
     const StartupState again = runWindowCreation(inputFor(program.path(), root), c, m.sink());
-    EXPECT_FALSE(again.kivUpdate);
+    EXPECT_FALSE(again.versionUpdate);
     // A marker of a new version is a version-up.
     touch(QDir(program.path()).filePath(QStringLiteral("instDmy.txt")), "3.04\n");
-    EXPECT_TRUE(runWindowCreation(inputFor(program.path(), root), c, m.sink()).kivUpdate);
+    EXPECT_TRUE(runWindowCreation(inputFor(program.path(), root), c, m.sink()).versionUpdate);
 }
 
 TEST(StartupSequence, NewEraReminderWhileStillHeisei)
@@ -136,13 +136,13 @@ TEST(StartupSequence, NewEraReminderWhileStillHeisei)
     ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
     Messages m;
     ComSettings read;
-    EXPECT_FALSE(runWindowCreation(inputFor(program.path(), root), read, m.sink()).instError);
+    EXPECT_FALSE(runWindowCreation(inputFor(program.path(), root), read, m.sink()).startFailed);
     EXPECT_EQ(read.jpNengou, QStringLiteral("令和"));
     EXPECT_TRUE(m.texts.isEmpty());
 
     c.jpSeireki = 1989;
     ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
-    EXPECT_FALSE(runWindowCreation(inputFor(program.path(), root), read, m.sink()).instError);
+    EXPECT_FALSE(runWindowCreation(inputFor(program.path(), root), read, m.sink()).startFailed);
     EXPECT_EQ(m.texts, QStringList{QStringLiteral("新元号が始まりました。「設定．．．詳細設定」で和暦元号を書き換えて下さい。")});
 }
 
@@ -159,7 +159,7 @@ TEST(StartupSequence, ShortSettingsFileLeavesDefaultsInTheMissingFields)
     Messages m;
     ComSettings read; // as the program-wide record is before the first read
     const StartupState st = runWindowCreation(inputFor(program.path(), root), read, m.sink());
-    EXPECT_FALSE(st.instError);
+    EXPECT_FALSE(st.startFailed);
     EXPECT_EQ(read.ymdWd, 120);
     EXPECT_EQ(read.ComList, QString::fromLatin1(kDefaultComList));
     EXPECT_EQ(read.FoName, QStringLiteral("IPAGothic"));
@@ -199,7 +199,7 @@ TEST(FirstRun, NewSetupRemembersTheChosenSample)
     const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
     ComSettings c = ComSettings::defaults(ctx);
     FirstRunInput in;
-    in.kivUpdate = true;
+    in.versionUpdate = true;
     in.newSetup = true;
     in.choice = 2;
     in.root = root;
@@ -207,7 +207,7 @@ TEST(FirstRun, NewSetupRemembersTheChosenSample)
     const FirstRunOutcome out = runFirstRunSetup(c, SettingsFile(root), ctx, in);
     EXPECT_TRUE(out.newSetup);
     EXPECT_EQ(out.saveName, QStringLiteral("法人用(A4ヨコ)年締.gsp"));
-    EXPECT_EQ(out.instSime, u'0');
+    EXPECT_EQ(out.sampleClosing, u'0');
     EXPECT_EQ(c.PathName, root + QStringLiteral("/CashBox/法人用(A4ヨコ)年締.gsp"));
     EXPECT_EQ(c.KamokuName, root + QStringLiteral("/CashCode/kamoku3.kmd"));
     EXPECT_EQ(c.TekiyouName, root + QStringLiteral("/CashCode/tekiyou.tkd"));
@@ -242,7 +242,7 @@ TEST(FirstRun, EarlierDataFolderIsTakenOverOnce)
     const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
     ComSettings c = ComSettings::defaults(ctx);
     FirstRunInput in;
-    in.kivUpdate = in.newSetup = true;
+    in.versionUpdate = in.newSetup = true;
     in.root = root;
     const FirstRunOutcome out = runFirstRunSetup(c, SettingsFile(root), ctx, in);
     EXPECT_TRUE(out.oldDataTaken);
@@ -294,8 +294,8 @@ TEST(StartupSequence, FirstRunWithAFileInAFoldersPlaceStopsBeforeTheSettings)
     Messages m;
     ComSettings c;
     const StartupState st = runWindowCreation(inputFor(program.path(), root), c, m.sink());
-    EXPECT_TRUE(st.kivUpdate);
-    EXPECT_TRUE(st.instError);
+    EXPECT_TRUE(st.versionUpdate);
+    EXPECT_TRUE(st.startFailed);
     const QString expected = root + QStringLiteral("/CashBox はフォルダではなくファイルです。フォルダを作成できないため終了します。");
     EXPECT_EQ(st.failure, expected);
     EXPECT_EQ(m.texts, QStringList{expected});
@@ -317,7 +317,7 @@ TEST(FirstRun, AFileInAFoldersPlaceFailsTheSetUpAndLeavesEverything)
     ComSettings c = ComSettings::defaults(ctx);
     const ComSettings untouched = c;
     FirstRunInput in;
-    in.kivUpdate = in.newSetup = true;
+    in.versionUpdate = in.newSetup = true;
     in.root = root;
     in.sampleDir = samples;
     const FirstRunOutcome out = runFirstRunSetup(c, SettingsFile(root), ctx, in);

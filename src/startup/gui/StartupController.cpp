@@ -61,7 +61,7 @@ void StartupController::runCreation()
 void StartupController::finishCreation(LedgerFileController &files)
 {
     m_files = &files;
-    if (m_state.instError)
+    if (m_state.startFailed)
         return;
     const ComSettings &c = com();
     // The message window's pointer behaviour follows the settings.
@@ -77,12 +77,12 @@ void StartupController::onShown()
     if (m_shown)
         return;
     m_shown = true;
-    if (m_state.instError) {
+    if (m_state.startFailed) {
         m_timer->start();
         return;
     }
     m_state.newSetup = firstRunSetup();
-    if (m_state.instError) {
+    if (m_state.startFailed) {
         // The first run could not set the data root up: the timer closes the
         // program without writing anything.
         m_timer->start();
@@ -107,7 +107,7 @@ void StartupController::onShown()
     m_timer->start();
     // Without a window manager the window may never be activated; place it anyway.
     QTimer::singleShot(0, this, [this] {
-        if (m_firstActivation && !m_state.instError && m_window.dialogParent()->isVisible())
+        if (m_firstActivation && !m_state.startFailed && m_window.dialogParent()->isVisible())
             onActivated();
     });
 }
@@ -115,13 +115,13 @@ void StartupController::onShown()
 bool StartupController::firstRunSetup()
 {
     FirstRunInput input;
-    input.kivUpdate = m_state.kivUpdate;
+    input.versionUpdate = m_state.versionUpdate;
     input.newSetup = m_state.newSetup;
     input.root = m_state.workingRoot;
     input.sampleDir = locateSampleDir(m_input.env.programDir);
     input.programDirIsRoot = QFileInfo(m_input.env.programDir).canonicalFilePath()
         == QFileInfo(m_state.workingRoot).canonicalFilePath();
-    if (m_state.kivUpdate && m_state.newSetup) {
+    if (m_state.versionUpdate && m_state.newSetup) {
         InstallDialog dialog(m_input.env.programDir, m_window.dialogParent());
         dialog.exec();
         input.choice = dialog.choice();
@@ -133,21 +133,21 @@ bool StartupController::firstRunSetup()
     const FirstRunOutcome outcome = runFirstRunSetup(com(), SettingsFile(m_state.localRoot), ctx, input);
     if (outcome.failed()) {
         showMessageBox(outcome.failure, MsgKind::Error);
-        m_state.instError = true;
+        m_state.startFailed = true;
         m_state.failure = outcome.failure;
         com().changed = false;
         return false;
     }
     for (const QString &m : outcome.messages)
         showMessageBox(m, MsgKind::Warning);
-    m_sampleClosing = outcome.instSime;
-    m_sampleMonthDay = outcome.instym;
+    m_sampleClosing = outcome.sampleClosing;
+    m_sampleMonthDay = outcome.sampleMonthDay;
     return outcome.newSetup;
 }
 
 void StartupController::onActivated()
 {
-    if (m_state.instError)
+    if (m_state.startFailed)
         return;
     // Coming back to the window is activity: the idle count starts again.
     if (m_files)
@@ -186,7 +186,7 @@ void StartupController::checkLedgerDpi()
 
 void StartupController::onDisplayScaleChanged(int dpi)
 {
-    if (m_state.instError || m_firstActivation || dpi == m_input.sysDpi || m_scaleChanged)
+    if (m_state.startFailed || m_firstActivation || dpi == m_input.sysDpi || m_scaleChanged)
         return;
     m_input.sysDpi = dpi;
     m_scaleChanged = true;
@@ -217,7 +217,7 @@ void StartupController::onApplicationStateChanged(Qt::ApplicationState state)
             m_files->noteActivity();
         if (m_shown)
             m_timer->start();
-    } else if (!m_state.instError && !m_state.newSetup && !m_state.kivUpdate) {
+    } else if (!m_state.startFailed && !m_state.newSetup && !m_state.versionUpdate) {
         // A first run must still reach its closing tick.
         m_timer->stop();
     }
@@ -227,13 +227,13 @@ void StartupController::onTimerTick()
 {
     if (m_closing)
         return;
-    if (m_state.instError) {
+    if (m_state.startFailed) {
         closeWithoutQuestions();
         return;
     }
     if (!m_window.dialogParent()->isVisible() || QApplication::activeModalWidget())
         return;
-    if (m_state.newSetup || m_state.kivUpdate) {
+    if (m_state.newSetup || m_state.versionUpdate) {
         m_timer->stop();
         if (!recordMarkerTaken(m_state.localRoot, m_state.markerText)) {
             // Without the record the next start would run the set-up again.
@@ -259,7 +259,7 @@ void StartupController::onTimerTick()
 
 bool StartupController::closeRequested()
 {
-    if (m_state.instError || m_state.newSetup || m_state.kivUpdate || !m_shown) {
+    if (m_state.startFailed || m_state.newSetup || m_state.versionUpdate || !m_shown) {
         m_timer->stop();
         if (m_files)
             m_files->writeSettingsIfChanged();

@@ -52,7 +52,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_editing = new EditingController(*this, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     m_startup->finishCreation(*m_files);
-    if (m_startup->state().instError)
+    if (m_startup->state().startFailed)
         return;
 
     // Grid style from the settings: 0 classic, 1 themed, 2 gradient; a non-digit gives 1.

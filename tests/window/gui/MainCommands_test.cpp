@@ -53,7 +53,7 @@ protected:
         in.today = QDate(2026, 5, 20);
         in.windowFontName = QString::fromLatin1(kWindowFontName);
         m_window = std::make_unique<MainWindow>(in);
-        ASSERT_FALSE(m_window->startup()->state().instError);
+        ASSERT_FALSE(m_window->startup()->state().startFailed);
         m_commands = m_window->commandSurface();
         m_messages.clear();
     }

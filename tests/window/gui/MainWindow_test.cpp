@@ -54,7 +54,7 @@ TEST(MainWindow, ShowsItsGridOffscreen)
     MainWindow w(inputFor(program.path(), data.path()));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_FALSE(w.startup()->state().instError);
+    EXPECT_FALSE(w.startup()->state().startFailed);
     EXPECT_TRUE(w.ledgerGrid()->isVisible());
     EXPECT_TRUE(w.startup()->timer()->isActive());
     EXPECT_EQ(w.gridStyleBox()->currentIndex(), 2);
@@ -75,7 +75,7 @@ TEST(MainWindow, CommandLineArgumentIsRefusedAndTheTimerCloses)
     in.arguments = {QStringLiteral("x.gsp")};
     MainWindow w(in);
     w.show();
-    EXPECT_TRUE(w.startup()->state().instError);
+    EXPECT_TRUE(w.startup()->state().startFailed);
     EXPECT_EQ(answered.messages, QStringList{QStringLiteral("データファイルからは起動できません。")});
     w.startup()->onTimerTick();
     EXPECT_FALSE(w.isVisible());
@@ -116,8 +116,8 @@ TEST(MainWindow, FirstRunChoosesASampleAndEndsOnTheFirstTick)
     // The next start is a normal one.
     com() = ComSettings();
     MainWindow again(inputFor(program.path(), root));
-    EXPECT_FALSE(again.startup()->state().kivUpdate);
-    EXPECT_FALSE(again.startup()->state().instError);
+    EXPECT_FALSE(again.startup()->state().versionUpdate);
+    EXPECT_FALSE(again.startup()->state().startFailed);
 }
 
 // A first run on a data root where a folder it needs is a plain file: the
@@ -139,7 +139,7 @@ TEST(MainWindow, FirstRunWithAFileInPlaceOfAFolderStopsBeforeWritingSettings)
     com() = ComSettings();
     MainWindow w(inputFor(program.path(), root));
     w.show();
-    EXPECT_TRUE(w.startup()->state().instError);
+    EXPECT_TRUE(w.startup()->state().startFailed);
     ASSERT_FALSE(answered.messages.isEmpty());
     EXPECT_TRUE(answered.messages.first().contains(QStringLiteral("CashBox"))) << qPrintable(answered.messages.first());
     w.startup()->onTimerTick();
