@@ -21,11 +21,30 @@ while IFS= read -r -d '' file; do
     fi
     core=1
     [[ $rel == */gui/* || $from == app ]] && core=0
+    dir=$(dirname "$rel")
     while IFS=: read -r line text; do
+        if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]*)\> ]]; then
+            target=${BASH_REMATCH[1]}
+            # A project header is included with quotes, never as a system header.
+            if [[ -n ${rank[${target%%/*}]+x} && $target == */* ]]; then
+                echo "$file:$line: $text  (project headers are included with quotes)" >&2
+                status=1
+            fi
+            continue
+        fi
         target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$text")
+        # A path relative to the including file is judged where it lands.
+        if [[ $target == ../* || $target == ./* || ( $target == */* && -z ${rank[${target%%/*}]+x} ) ]]; then
+            if [[ -e "$root/src/$dir/$target" ]]; then
+                target=$(realpath -m --relative-to="$root/src" "$root/src/$dir/$target")
+            fi
+        fi
         to=${target%%/*}
         [[ $target == */* ]] || continue
-        [[ -n ${rank[$to]+x} ]] || continue
+        if [[ -z ${rank[$to]+x} ]]; then
+            [[ $target == ../* ]] && { echo "$file:$line: $text  (outside the source tree)" >&2; status=1; }
+            continue
+        fi
         if (( rank[$to] > rank[$from] )) || { [[ $to != "$from" ]] && (( rank[$to] == rank[$from] )); }; then
             echo "$file:$line: $text  ($from may not include $to)" >&2
             status=1
@@ -33,7 +52,7 @@ while IFS= read -r -d '' file; do
             echo "$file:$line: $text  (core code may not include widgets)" >&2
             status=1
         fi
-    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
+    done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
 done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 
 if (( status == 0 )); then

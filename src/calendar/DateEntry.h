@@ -58,7 +58,7 @@ enum class DateStatus {
 };
 
 // Result of parsing one date entry.
-struct DateParse
+struct [[nodiscard]] DateParse
 {
     DateStatus status = DateStatus::Blank;
     QString cellText;      // what the date cell shows; empty unless accepted
@@ -86,7 +86,7 @@ std::optional<QString> buildYearCode(const QString &dateCell, const QString &dsg
 bool isValidYearCode(const QString &code);
 
 // Result of committing a date entry into a row.
-struct DateCommit
+struct [[nodiscard]] DateCommit
 {
     DateStatus status = DateStatus::Blank;
     QString cellText; // date cell after the commit (empty when blank or refused)

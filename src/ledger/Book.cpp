@@ -160,7 +160,7 @@ void Book::relayoutColumns(int charWidth)
     Q_EMIT columnsChanged();
 }
 
-void Book::startNew(const NewBookOptions &options, int charWidth)
+CalculationResult Book::startNew(const NewBookOptions &options, int charWidth)
 {
     const Amount balance = m_columns.wzk() > 0 ? lastRowBalance(m_table, m_columns) : Amount();
     setModified(false);
@@ -171,20 +171,20 @@ void Book::startNew(const NewBookOptions &options, int charWidth)
     NewLedgerRowsInput rows;
     rows.today = options.today;
     rows.eraDates = !pageFlags().is(PageFlag::EraDates, u'0');
-    rows.closing = pageList().size() >= int(PageFlag::Closing) ? pageFlag(PageFlag::Closing) : u'1';
+    rows.closing = pageFlags().has(PageFlag::Closing) ? pageFlag(PageFlag::Closing) : u'1';
     rows.balance = balance;
     rows.era = options.era;
     rows.balanceFormat = m_formats.column(m_columns.wzk());
     m_table.beginBulkChange();
     fillNewLedgerRows(m_table, m_columns, rows);
     m_table.endBulkChange();
-    if (m_file.board.pageList.size() >= int(PageFlag::DataKind))
+    if (pageFlags().has(PageFlag::DataKind))
         setPageFlag(PageFlag::DataKind, u'0');
     m_file.board.noteCode = options.noteCode;
     m_readError = false;
-    m_openedFromCopy = false;
+    Q_EMIT bookReplaced();
     Q_EMIT rowCountChanged(m_table.rowCount());
-    (void)recalculate();
+    CalculationResult calculation = recalculate();
 
     TitleInput title;
     title.kind = m_kind;
@@ -194,6 +194,7 @@ void Book::startNew(const NewBookOptions &options, int charWidth)
     title.yearBox = options.yearBox;
     title.row1Date = m_columns.wmd() > 0 ? m_table.cell(m_columns.wmd(), 1) : QString();
     m_file.title = buildLedgerTitle(title);
+    return calculation;
 }
 
 void Book::renumberRows()

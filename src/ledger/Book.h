@@ -88,9 +88,6 @@ public:
     // The last save failed.
     bool saveError() const { return m_saveError; }
     void setSaveError(bool on) { m_saveError = on; }
-    // The book was opened from a backup or old copy.
-    bool openedFromCopy() const { return m_openedFromCopy; }
-    void setOpenedFromCopy(bool on) { m_openedFromCopy = on; }
 
     CalculationState &calculationState() { return m_calcState; }
 
@@ -117,7 +114,8 @@ public:
 
     // Clears the rows and starts a new ledger (today's carry-forward row with
     // the last balance). Default columns when the book has none or no frames.
-    void startNew(const NewBookOptions &options, int charWidth);
+    // The calculation's report comes back for the caller to show.
+    [[nodiscard]] CalculationResult startNew(const NewBookOptions &options, int charWidth);
 
     // Renumbers column 0 from 1.
     void renumberRows();
@@ -155,7 +153,6 @@ private:
     bool m_modified = false;
     bool m_readError = false;
     bool m_saveError = false;
-    bool m_openedFromCopy = false;
 };
 
 } // namespace cashbook

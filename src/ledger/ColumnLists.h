@@ -53,7 +53,7 @@ using ColumnIndex = ColumnMap;
 // codeToCol: the key indexes of a key list. A list without the description
 // column marks the ledger unreadable (`ReadError`) so that it is never saved
 // over; the description index then falls back to 4.
-struct CodeToColResult
+struct [[nodiscard]] CodeToColResult
 {
     ColumnIndex index;
     bool readError = false;

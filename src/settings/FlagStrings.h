@@ -95,6 +95,8 @@ public:
     QChar at(Flag flag) const { return flagstring::at(m_flags, int(flag)); }
     bool is(Flag flag, QChar value) const { return at(flag) == value; }
     bool isOn(Flag flag) const { return is(flag, u'1'); }
+    // Whether the string reaches the flag's position at all.
+    bool has(Flag flag) const { return m_flags.size() >= int(flag); }
 
 private:
     const QString &m_flags;

@@ -79,8 +79,8 @@ QList<CommandSpec> buildTable()
     m(menuItem(F, Q("FileNewItem"), Q("新規作成(&N)"), Q("Ctrl+N"), Command::NewLedger, Q("ledger")));
     m(menuItem(F, Q("FileOpenItem"), Q("開く(&O)..."), Q("Ctrl+O"), Command::OpenLedger, Q("ledger")));
     m(menuItem(F, Q("FileSaveItem"), Q("上書き保存(&S)"), Q("Ctrl+S"), Command::SaveLedger, Q("ledger")));
-    m(menuItem(F, Q("FileSaveAsItem"), Q("名前を付けて保存(&A)..."), {}, Command::SaveLedger, Q("ledger")));
-    m(menuItem(F, Q("MediaSave"), Q("外部メディアに保存(&B)"), {}, Command::SaveLedger, Q("ledger")));
+    m(menuItem(F, Q("FileSaveAsItem"), Q("名前を付けて保存(&A)..."), {}, Command::SaveLedgerAs, Q("ledger")));
+    m(menuItem(F, Q("MediaSave"), Q("外部メディアに保存(&B)"), {}, Command::SaveToMedia, Q("ledger")));
     m(menuItem(F, Q("PrintPrv"), Q("印刷プレビュー(&R)"), {}, Command::Print, Q("print"), Sep));
     m(menuItem(F, Q("Print1"), Q("印刷(&P)"), {}, Command::Print, Q("print")));
     m(menuItem(F, Q("InitPrinter2"), Q("プリンター設定"), {}, Command::PrinterSetup, Q("print")));
@@ -99,11 +99,11 @@ QList<CommandSpec> buildTable()
     m(menuItem(F, Q("VQKIV1"), Q("VQ ---> KIVへのデータ変換"), {}, Command::ConvertEarlierEdition, Q("exchange"), Hidden));
     m(menuItem(F, Q("DeleteCash"), Q("現金出納帳を削除(&D)"), {}, Command::DeleteLedger, Q("ledger"), Sep));
     m(menuItem(F, Q("DeleteDepo"), Q("預金出納帳を削除"), {}, Command::DeleteLedger, Q("ledger"), Hidden));
-    m(menuItem(F, Q("CommandDel"), Q("システムファイルの初期化"), {}, Command::ResetSettings, Q("startup"), Sep));
-    m(menuItem(F, Q("CommandIni"), Q("初期設定に戻す（現金）(&I)"), {}, Command::ResetSettings, Q("startup")));
+    m(menuItem(F, Q("CommandDel"), Q("システムファイルの初期化"), {}, Command::ResetSystemSettings, Q("startup"), Sep));
+    m(menuItem(F, Q("CommandIni"), Q("初期設定に戻す（現金）(&I)"), {}, Command::ResetCashSettings, Q("startup")));
     m(menuItem(F, Q("CellWidthInit"), Q("セル幅の初期化"), {}, Command::ResetCellWidths, Q("editing")));
     m(menuItem(F, Q("oldFileClear"), Q("ファイル履歴のクリア"), {}, Command::ClearFileHistory, Q("ledger")));
-    m(menuItem(F, Q("BackupOpen"), Q("バックアップの読込(&B)"), {}, Command::OpenLedger, Q("ledger"), Sep));
+    m(menuItem(F, Q("BackupOpen"), Q("バックアップの読込(&B)"), {}, Command::OpenBackup, Q("ledger"), Sep));
     m(menuItem(F, Q("RestoreSettingCol"), Q("列設定ファイルの復元（預金）"), {}, Command::RestoreDepositColumnFile, Q("ledger")));
     for (int i = 1; i <= 4; ++i)
         m(menuItem(F, Q("OldOpen") + S_::number(i), {}, {}, Command::OpenFromHistory, Q("ledger"), Hidden | (i == 1 ? Sep : 0u)));

@@ -85,17 +85,12 @@ bool LedgerFileController::eventFilter(QObject *watched, QEvent *event)
 void LedgerFileController::bindCommands()
 {
     CommandRegistry &c = m_window.commands();
-    c.bind(Command::OpenLedger, [this](const QString &id) {
-        (void)openLedger(id == QLatin1String("BackupOpen") ? OpenMode::Backup : OpenMode::Dialog);
-    });
-    c.bind(Command::SaveLedger, [this](const QString &id) {
-        if (id == QLatin1String("FileSaveAsItem"))
-            (void)saveLedger(SaveMode::SaveAs);
-        else if (id == QLatin1String("MediaSave"))
-            (void)saveLedger(SaveMode::ExternalMedia);
-        else
-            (void)saveLedger(SaveMode::Overwrite);
-    });
+    // A command's outcome has been shown to the user by the time it returns.
+    c.bind(Command::OpenLedger, [this](const QString &) { (void)openLedger(OpenMode::Dialog); });
+    c.bind(Command::OpenBackup, [this](const QString &) { (void)openLedger(OpenMode::Backup); });
+    c.bind(Command::SaveLedger, [this](const QString &) { (void)saveLedger(SaveMode::Overwrite); });
+    c.bind(Command::SaveLedgerAs, [this](const QString &) { (void)saveLedger(SaveMode::SaveAs); });
+    c.bind(Command::SaveToMedia, [this](const QString &) { (void)saveLedger(SaveMode::ExternalMedia); });
     c.bind(Command::NewLedger, [this](const QString &) { newLedger(false); });
     c.bind(Command::OpenFromHistory, [this](const QString &id) {
         (void)openLedger(OpenMode::History, id.right(1).toInt() - 1);
@@ -106,6 +101,14 @@ void LedgerFileController::bindCommands()
     c.bind(Command::Exit, [this](const QString &) { m_window.dialogParent()->close(); });
 }
 
+// The book's path is also the settings' last ledger and data folder.
+void LedgerFileController::setLedgerPath(const QString &path)
+{
+    m_window.book().setPath(path);
+    com().PathName = QDir::toNativeSeparators(path);
+    com().DataDir = nativeDir(path);
+}
+
 QString LedgerFileController::workingRoot() const
 {
     return m_window.session().workingRoot;
@@ -114,7 +117,7 @@ QString LedgerFileController::workingRoot() const
 void LedgerFileController::showCaption()
 {
     m_window.setCaption(m_window.book().displayTitle() + QStringLiteral("（")
-                        + QDir::toNativeSeparators(com().PathName) + QStringLiteral("）"));
+                        + QDir::toNativeSeparators(m_window.book().path()) + QStringLiteral("）"));
 }
 
 // A read book on screen: its columns, title, input mode and view ticks.
@@ -290,10 +293,8 @@ Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
         newLedger(true);
         return Result::failure();
     }
-    bool fromCopy = false;
     if (const auto notice = copyOpenNotice(path, LedgerKind::Cash)) {
         warn(*notice, MsgKind::Information);
-        fromCopy = true;
         book.setReadError(false);
     }
 
@@ -323,7 +324,6 @@ Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
         warn(opened.message(), MsgKind::Error);
         return opened;
     }
-    book.setOpenedFromCopy(fromCopy);
     applyOpenedBook();
     if (!book.readError() && mode != OpenMode::Backup)
         readCashColumnSettings();
@@ -401,21 +401,22 @@ Result LedgerFileController::saveLedger(SaveMode mode)
 {
     Book &book = m_window.book();
     ComSettings &c = com();
+    const QString ledgerPath = book.path();
     if (book.readError())
         return Result::failure(); // a failed read is never saved over
     const bool byUser = mode == SaveMode::Overwrite || mode == SaveMode::Silent || mode == SaveMode::Automatic;
     if (byUser) {
-        if (const auto refusal = overwriteRefusal(LedgerKind::Cash, c.PathName, c.BankPathName, false, false)) {
+        if (const auto refusal = overwriteRefusal(LedgerKind::Cash, ledgerPath, c.BankPathName, false, false)) {
             if (mode != SaveMode::Automatic)
                 warn(*refusal);
             return Result::failure();
         }
-        if (mode == SaveMode::Overwrite && !c.PathName.isEmpty()) {
+        if (mode == SaveMode::Overwrite && !ledgerPath.isEmpty()) {
             if (showMessageBox(kOverwriteQuestion, MsgKind::Confirmation, {MsgButton::OK, MsgButton::Cancel},
                                MsgButton::Cancel) != msgresult::OK)
                 return Result::failure();
-            if (!QFileInfo::exists(c.PathName)) {
-                warn(overwriteMissingMessage(QDir::toNativeSeparators(c.PathName)));
+            if (!QFileInfo::exists(ledgerPath)) {
+                warn(overwriteMissingMessage(QDir::toNativeSeparators(ledgerPath)));
                 return Result::failure();
             }
         }
@@ -433,13 +434,13 @@ Result LedgerFileController::saveLedger(SaveMode mode)
         return Result::failure();
     }
 
-    QString target = c.PathName;
+    QString target = ledgerPath;
     // The timer never opens a dialog: a ledger without a path waits for the user.
     if (target.isEmpty() && mode == SaveMode::Automatic)
         return Result::failure();
     const bool media = mode == SaveMode::ExternalMedia;
     if (target.isEmpty() || mode == SaveMode::SaveAs || media) {
-        const ProposedName proposed = proposedSaveAsName(c.PathName, LedgerKind::Cash);
+        const ProposedName proposed = proposedSaveAsName(ledgerPath, LedgerKind::Cash);
         FileDialogRequest request;
         request.mode = FileDialogRequest::Mode::Save;
         request.title = media ? QStringLiteral("外部メディアに保存") : QStringLiteral("名前を付けて保存");
@@ -453,7 +454,7 @@ Result LedgerFileController::saveLedger(SaveMode mode)
         SaveAsCheck check;
         check.kind = LedgerKind::Cash;
         check.chosenPath = chosen;
-        check.ledgerPath = c.PathName;
+        check.ledgerPath = ledgerPath;
         check.root = workingRoot();
         check.readError = book.readError();
         check.externalMedia = media;
@@ -466,9 +467,7 @@ Result LedgerFileController::saveLedger(SaveMode mode)
             book.setReadError(false);
         target = chosen;
         if (!media) {
-            c.PathName = QDir::toNativeSeparators(cashWritePath(chosen));
-            c.DataDir = nativeDir(chosen);
-            book.setPath(cashWritePath(chosen));
+            setLedgerPath(cashWritePath(chosen));
         }
     }
 
@@ -479,11 +478,10 @@ Result LedgerFileController::saveLedger(SaveMode mode)
         addToFileHistory(c.BfileName, QDir::toNativeSeparators(cashWritePath(target)));
         m_window.refreshFileHistory();
     }
-    book.setOpenedFromCopy(false);
     // The backup pass on the ledger's own path (also after a copy to external
     // media): its backup copy when asked for, else the ledger again.
-    if (!c.PathName.isEmpty())
-        (void)writeTo(backupPassPath(cashWritePath(c.PathName), c.comFlag(ComFlag::BackupOnSave) == u'1'), false);
+    if (!book.path().isEmpty())
+        (void)writeTo(backupPassPath(cashWritePath(book.path()), c.comFlag(ComFlag::BackupOnSave) == u'1'), false);
     return Result::success();
 }
 
@@ -526,8 +524,7 @@ void LedgerFileController::newLedger(bool internal)
             wide += QChar(d.unicode() - u'0' + 0xFF10);
         path = QDir(QFileInfo(path).absolutePath()).filePath(QStringLiteral("新規") + wide + QStringLiteral(".gsp"));
     }
-    c.PathName = QDir::toNativeSeparators(path);
-    c.DataDir = nativeDir(path);
+    setLedgerPath(path);
 
     m_window.yearBox()->setEditText(QString());
     NewBookOptions options;
@@ -539,7 +536,11 @@ void LedgerFileController::newLedger(bool internal)
     options.titleBox = book.displayTitle();
     options.yearBox = m_window.yearBox()->currentText();
     const Amount balance = book.columns().wzk() > 0 ? lastRowBalance(book.table(), book.columns()) : Amount();
-    book.startNew(options, m_window.grid()->fontMetrics().horizontalAdvance(u'0'));
+    const CalculationResult calculation = book.startNew(options, m_window.grid()->fontMetrics().horizontalAdvance(u'0'));
+    for (const QString &message : calculation.messages)
+        warn(message);
+    if (calculation.failed)
+        warn(calculation.failureMessage, MsgKind::Error);
     m_window.grid()->setCurrentCell(book.columns().wnk() > 0 ? book.columns().wnk() : 1, 1);
     m_window.setTitleBox(book.title());
     showCaption();
@@ -628,7 +629,7 @@ bool LedgerFileController::closeRequested()
         if (answer == msgresult::Cancel)
             return false;
         if (answer == msgresult::Yes) {
-            if (QFileInfo(c.PathName).fileName().startsWith(QStringLiteral("新規")))
+            if (QFileInfo(book.path()).fileName().startsWith(QStringLiteral("新規")))
                 warn(kProvisionalNameWarning);
             if (!saveLedger(SaveMode::Silent)) {
                 book.setModified(true);

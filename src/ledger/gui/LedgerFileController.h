@@ -59,6 +59,7 @@ private:
     void warnNarrowAmountColumns();
     void commitLastDate(int lastDatedRow);
     QString workingRoot() const;
+    void setLedgerPath(const QString &path);
 
     WindowServices &m_window;
     AutoSaveCounter m_autoSave;

@@ -23,13 +23,15 @@ SettingsResetController::SettingsResetController(WindowServices &window, Startup
     , m_startup(startup)
     , m_files(files)
 {
-    window.commands().bind(Command::ResetSettings, [this](const QString &id) { resetSettings(id); });
+    window.commands().bind(Command::ResetCashSettings,
+                           [this](const QString &) { resetSettings(SettingsResetKind::CashLedger); });
+    window.commands().bind(Command::ResetSystemSettings,
+                           [this](const QString &) { resetSettings(SettingsResetKind::System); });
 }
 
-void SettingsResetController::resetSettings(const QString &controlId)
+void SettingsResetController::resetSettings(SettingsResetKind kind)
 {
-    const bool system = controlId == QLatin1String("CommandDel");
-    const SettingsResetKind kind = system ? SettingsResetKind::System : SettingsResetKind::CashLedger;
+    const bool system = kind == SettingsResetKind::System;
     ComSettings &c = com();
     Book &book = m_window.book();
     if (c.comFlag(ComFlag::NetworkSharing) == u'1' && QSysInfo::machineHostName() != c.svrCompName) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/CommonSettings.h"
+
 #include <QObject>
 
 namespace cashbook {
@@ -17,7 +19,7 @@ public:
     SettingsResetController(WindowServices &window, StartupController &startup, LedgerFileController &files,
                             QObject *parent = nullptr);
 
-    void resetSettings(const QString &controlId);
+    void resetSettings(SettingsResetKind kind);
 
 private:
     WindowServices &m_window;

@@ -100,8 +100,8 @@ void StartupController::onShown()
         book.setPageFlag(PageFlag::MonthDayOnly, m_sampleMonthDay);
     }
     // The old copy of the ledger is refreshed when it is more than two days behind.
-    if (!book.readError() && QFileInfo::exists(com().PathName))
-        (void)refreshOldCopy(com().PathName); // a lost safety net only; the start goes on
+    if (!book.readError() && QFileInfo::exists(book.path()))
+        (void)refreshOldCopy(book.path()); // a lost safety net only; the start goes on
     m_startGuideCount = 0;
     m_files->resetAutoSaveCount();
     m_timer->start();

@@ -135,9 +135,10 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
     // Each subsystem binds these when the window starts; a routine left
     // unbound would leave its menu items dead.
     const QSet<Command> live = {
-        Command::NewLedger,        Command::OpenLedger,        Command::SaveLedger,
+        Command::NewLedger,        Command::OpenLedger,        Command::SaveLedger,       Command::OpenBackup,
+        Command::SaveLedgerAs,     Command::SaveToMedia,
         Command::OpenFromHistory,  Command::DeleteLedger,      Command::ClearFileHistory,
-        Command::ExitWithoutSaving, Command::Exit,             Command::ResetSettings,
+        Command::ExitWithoutSaving, Command::Exit,             Command::ResetCashSettings, Command::ResetSystemSettings,
         Command::EnterMove,        Command::ToggleMarkColumn,  Command::ToggleYearCodeColumn,
         Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
         Command::YearBoxEdited,
