@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/CursorMoves.h"
+
 #include <QObject>
 
 namespace cashbook {
@@ -26,6 +28,14 @@ private:
     void onEnterPressed(int col, int row);
     void commitDateCell(int row);
     void moveAfterEnter(int col, int row);
+    bool onCursorKey(int key, Qt::KeyboardModifiers modifiers);
+    void applyRowRules(int col, int row);
+    void runQuantityFormula(int row);
+    CursorPlace cursorPlace(int col, int row) const;
+    bool moveCursor(const CursorMove &move);
+    void jumpToRow(int row);
+    void selectGridStyle();
+    void showPageOfRow(int row);
     void recalculate(int cursorRow);
     void chooseEnterMove(const QString &controlId);
     void toggleColumn(const QString &controlId);

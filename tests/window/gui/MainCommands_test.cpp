@@ -140,7 +140,8 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ExitWithoutSaving, Command::Exit,             Command::ResetSettings,
         Command::EnterMove,        Command::ToggleMarkColumn,  Command::ToggleYearCodeColumn,
         Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
-        Command::YearBoxEdited,
+        Command::YearBoxEdited,    Command::JumpToFirstRow,     Command::JumpToLastRow,
+        Command::SelectGridStyle,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);

@@ -1,0 +1,285 @@
+#include "editing/CursorMoves.h"
+#include "ledger/Book.h"
+#include "ledger/GspFile.h"
+#include "ledger/gui/LedgerGrid.h"
+#include "ledger/gui/LedgerTableModel.h"
+#include "support/TestStartup.h"
+#include "util/gui/CommandRegistry.h"
+#include "util/gui/MessageBox.h"
+#include "window/gui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace cashbook;
+
+namespace {
+
+const QStringList kKeys = {"wno", "wmd", "wkc", "wkm", "wtn", "wnk", "wsk", "wzk", "wmk", "wym"};
+
+// A month-day ledger in era years: a carry-forward row of 50,000 and four
+// empty rows, opened by the window at start in the own input mode (false)
+// or the standard input mode (true). Messages are recorded and answered OK.
+class CellEntryTest : public ::testing::TestWithParam<bool>
+{
+public:
+    void SetUp() override
+    {
+        const QString root = data.path();
+        QDir().mkpath(root + QStringLiteral("/CashBox"));
+        const QString ledgerPath = root + QStringLiteral("/CashBox/入力.gsp");
+        GspBook book = newLedger(NewLedgerOptions{});
+        book.title = QStringLiteral("現金出納帳");
+        book.board.setPageFlag(PageFlag::MonthDayOnly, u'1');
+        book.board.setPageFlag(PageFlag::StandardEditing, standard() ? u'1' : u'0');
+        book.appendRow({{"wmd", "12.01"}, {"wtn", "前月繰越"}, {"wnk", "50,000"}, {"wzk", "50,000"}, {"wmk", "TKR"}, {"wym", "20261201"}});
+        for (int i = 0; i < 4; ++i)
+            book.appendRow({});
+        ASSERT_FALSE(writeGspFile(ledgerPath, book, GspWriteContext{}).failed);
+        const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+        ComSettings c = ComSettings::defaults(ctx);
+        c.PathName = ledgerPath;
+        ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
+
+        setMessageBoxResponder([this](MessageDialog &d) {
+            messages.append(d.labelText().remove(u'\r'));
+            return msgresult::OK;
+        });
+        com() = ComSettings();
+        window = std::make_unique<MainWindow>(test::startupInput(program.path(), root));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_FALSE(window->book().readError());
+        ASSERT_EQ(grid()->inputMode(), standard() ? GridInputMode::StandardMode : GridInputMode::OwnMode);
+        ASSERT_EQ(window->yearBox()->currentText(), QStringLiteral("08"));
+        window->book().setModified(false);
+        messages.clear();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        setMessageBoxResponder(nullptr);
+    }
+
+    bool standard() const { return GetParam(); }
+    LedgerGrid *grid() const { return window->grid(); }
+    LedgerTable &table() const { return window->book().table(); }
+    int lastRow() const { return table().rowCount() - 1; }
+    QAction *action(const char *id) const { return window->commands().action(QLatin1String(id)); }
+
+    void goTo(int col, int row)
+    {
+        grid()->setFocus();
+        grid()->setCurrentCell(col, row);
+    }
+
+    // Types the text as a user would: into the grid's own editor, or into the
+    // in-place editor that the first key opens. Returns that editor.
+    QLineEdit *type(int col, int row, const QString &text)
+    {
+        goTo(col, row);
+        if (!standard()) {
+            // The own mode appends to an amount: the user deletes it first.
+            for (qsizetype i = table().cell(col, row).size(); i > 0; --i)
+                QTest::keyClick(grid(), Qt::Key_Backspace);
+            for (QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(grid(), &press);
+            }
+            return nullptr;
+        }
+        QTest::keyClick(grid(), text.at(0).toLatin1());
+        // Closed editors linger until deleted: take the one that shows.
+        QLineEdit *edit = nullptr;
+        for (QLineEdit *e : grid()->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                edit = e;
+        if (edit)
+            QTest::keyClicks(edit, text.mid(1));
+        return edit;
+    }
+
+    // Presses a key where the user's typing goes.
+    void press(QLineEdit *edit, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        if (edit)
+            QTest::keyClick(edit, key, mods);
+        else
+            QTest::keyClick(grid(), key, mods);
+    }
+
+    void typeAndEnter(int col, int row, const QString &text) { press(type(col, row, text), Qt::Key_Return); }
+
+    QPoint cursor() const { return QPoint(grid()->currentCol(), grid()->currentRow()); }
+
+    QTemporaryDir program, data;
+    QStringList messages;
+    std::unique_ptr<MainWindow> window;
+    const ColumnMap cols{kKeys};
+};
+
+} // namespace
+
+// Enter runs the date grammar in both modes, then moves right; the book is
+// modified.
+TEST_P(CellEntryTest, EnterCommitsTheDateThroughTheGrammarAndMoves)
+{
+    typeAndEnter(cols.wmd(), 2, QStringLiteral("1215"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(table().cell(cols.wmd(), 2), QStringLiteral("12.15"));
+    EXPECT_EQ(table().cell(cols.wym(), 2), QStringLiteral("20261215"));
+    EXPECT_EQ(cursor(), QPoint(cols.wkc(), 2));
+    EXPECT_TRUE(window->book().isModified());
+
+    typeAndEnter(cols.wmd(), 3, QStringLiteral("1301"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("年月日が間違っています。")});
+    EXPECT_EQ(table().cell(cols.wmd(), 3), QString());
+}
+
+// Typed amounts are committed, the balances follow and the book is modified;
+// in the standard mode a zero amount empties its cell, in the own mode it
+// stays. Receipts typed into row 1 become its carried balance.
+TEST_P(CellEntryTest, AmountCommitsRecalculateAndFollowTheMode)
+{
+    struct Case
+    {
+        const char *name;
+        int col, row;
+        const char *typed;
+        const char *cell;
+        const char *rowBalance;
+    };
+    const Case cases[] = {
+        {"receipts", cols.wnk(), 2, "1200", "1,200", "51,200"},
+        {"payments", cols.wsk(), 3, "200", "200", "51,000"},
+        {"description", cols.wtn(), 4, "memo", "memo", ""},
+        {"zero payments", cols.wsk(), 5, "0", standard() ? "" : "0", ""},
+        {"row 1 receipts", cols.wnk(), 1, "80000", "80,000", "80,000"},
+    };
+    // Payments show zeros, so that only the mode's rule can empty them.
+    grid()->setColShowZero(QStringLiteral("0,0,0,0,0,1"));
+    for (const Case &c : cases) {
+        window->book().setModified(false);
+        typeAndEnter(c.col, c.row, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(window->book().isModified()) << c.name;
+        EXPECT_EQ(table().cell(c.col, c.row), QString::fromLatin1(c.cell)) << c.name;
+        EXPECT_EQ(table().cell(cols.wzk(), c.row), QString::fromLatin1(c.rowBalance)) << c.name;
+    }
+    // Row 1 now carries 80,000: the grand total row's balance follows it.
+    EXPECT_EQ(table().cell(cols.wzk(), lastRow()), QStringLiteral("81,000"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+}
+
+// Tab and the arrows: the balance column is jumped, the row's input part ends
+// at the balance and wraps to column 1 of the next row.
+TEST_P(CellEntryTest, TabAndArrowsMoveByTheInputCells)
+{
+    struct Case
+    {
+        const char *name;
+        QPoint from;
+        Qt::Key key;
+        QPoint to;
+    };
+    const Case cases[] = {
+        {"right from receipts", {cols.wnk(), 2}, Qt::Key_Right, {cols.wsk(), 2}},
+        {"tab from code", {cols.wkc(), 2}, Qt::Key_Tab, {cols.wkm(), 2}},
+        {"tab from payments wraps", {cols.wsk(), 2}, Qt::Key_Tab, {cols.wmd(), 3}},
+        {"right from payments wraps", {cols.wsk(), 3}, Qt::Key_Right, {cols.wmd(), 4}},
+        {"right from row 1 payments to its balance", {cols.wsk(), 1}, Qt::Key_Right, {cols.wzk(), 1}},
+        {"left from the mark jumps the balance", {cols.wmk(), 2}, Qt::Key_Left, {cols.wsk(), 2}},
+        {"left in column 1 stays", {cols.wmd(), 2}, Qt::Key_Left, {cols.wmd(), 2}},
+    };
+    for (const Case &c : cases) {
+        goTo(c.from.x(), c.from.y());
+        QTest::keyClick(grid(), c.key);
+        EXPECT_EQ(cursor(), c.to) << c.name;
+    }
+
+    // Tab straight out of a typed amount commits it and moves on.
+    press(type(cols.wnk(), 3, QStringLiteral("5")), Qt::Key_Tab);
+    EXPECT_EQ(table().cell(cols.wnk(), 3), QStringLiteral("5"));
+    EXPECT_EQ(table().cell(cols.wzk(), 3), QStringLiteral("50,005"));
+    EXPECT_EQ(cursor(), QPoint(cols.wsk(), 3));
+    EXPECT_TRUE(window->book().isModified());
+}
+
+// The down arrow on the last row adds an empty row before the grand total
+// row; Shift+Down does not; at 9,999 rows it is refused with a message.
+TEST_P(CellEntryTest, DownOnTheLastRowAddsARowUpToTheLimit)
+{
+    const int last = lastRow();
+    ASSERT_EQ(table().cell(cols.wmk(), last), QStringLiteral("NGK"));
+    goTo(cols.wtn(), last);
+    QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(lastRow(), last);
+
+    goTo(cols.wtn(), last);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(lastRow(), last + 1);
+    EXPECT_EQ(table().cell(cols.wmk(), last + 1), QStringLiteral("NGK"));
+    EXPECT_EQ(table().cell(cols.wtn(), last), QString());
+    EXPECT_EQ(table().cell(0, last), QString::number(last));
+    EXPECT_EQ(table().cell(0, last + 1), QString::number(last + 1));
+    EXPECT_EQ(cursor(), QPoint(cols.wtn(), last + 1));
+    EXPECT_TRUE(window->book().isModified());
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+
+    table().setRowCount(kMaxLedgerRows + 1);
+    table().setCell(cols.wtn(), kMaxLedgerRows, QStringLiteral("最後"));
+    goTo(cols.wtn(), kMaxLedgerRows);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(messages, QStringList{kRowLimitMessage});
+    EXPECT_EQ(table().rowCount(), kMaxLedgerRows + 1);
+    EXPECT_EQ(table().cell(cols.wtn(), kMaxLedgerRows), QStringLiteral("最後"));
+}
+
+// Where Enter leaves the cursor under each Enter command (F7, F8, F9 through
+// their menu actions), with the mark column hidden and on the last rows.
+TEST_P(CellEntryTest, EnterMovesFollowTheEnterCommand)
+{
+    action("markShow")->trigger(); // hides the mark column (after its advice)
+    ASSERT_TRUE(grid()->isColumnHidden(LedgerTableModel::toModelColumn(cols.wmk())));
+    messages.clear();
+    const int last = lastRow();
+    struct Case
+    {
+        const char *name;
+        const char *command;
+        QPoint from;
+        QPoint to;
+        int addedRows;
+    };
+    const Case cases[] = {
+        {"right: receipts to payments", "EnterRight", {cols.wnk(), 2}, {cols.wsk(), 2}, 0},
+        {"right: payments wrap", "EnterRight", {cols.wsk(), 2}, {cols.wmd(), 3}, 0},
+        {"right: last row stays on it", "EnterRight", {cols.wsk(), last}, {cols.wmd(), last}, 0},
+        {"down: one row", "EnterDownBtn", {cols.wtn(), 2}, {cols.wtn(), 3}, 0},
+        {"stop: stays", "EnterStop", {cols.wtn(), 2}, {cols.wtn(), 2}, 0},
+        {"down: last row adds a row", "EnterDown", {cols.wtn(), last}, {cols.wtn(), last + 1}, 1},
+        {"right: second-to-last row adds a row", "EnterRightBtn", {cols.wsk(), last}, {cols.wmd(), last + 1}, 1},
+    };
+    for (const Case &c : cases) {
+        const int rows = table().rowCount();
+        action(c.command)->trigger();
+        goTo(c.from.x(), c.from.y());
+        QTest::keyClick(grid(), Qt::Key_Return);
+        EXPECT_EQ(cursor(), c.to) << c.name;
+        EXPECT_EQ(table().rowCount(), rows + c.addedRows) << c.name;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+}
+
+INSTANTIATE_TEST_SUITE_P(InputModes, CellEntryTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("Standard") : std::string("Own");
+                         });
