@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -277,6 +279,82 @@ TEST_P(CellEntryTest, EnterMovesFollowTheEnterCommand)
         EXPECT_EQ(table().rowCount(), rows + c.addedRows) << c.name;
     }
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+}
+
+
+// A committed amount redraws the changed cells without resetting the model
+// (the cursor and the view's state stay).
+TEST_P(CellEntryTest, ACommitSignalsChangedCellsNotAReset)
+{
+    QSignalSpy resets(grid()->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(grid()->model(), &QAbstractItemModel::dataChanged);
+    typeAndEnter(cols.wnk(), 3, QStringLiteral("700"));
+    ASSERT_EQ(table().cell(cols.wzk(), 3), QStringLiteral("50,700"));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_GT(changes.count(), 0);
+    // The balance cell of row 3 is inside one of the signalled rectangles.
+    const QModelIndex balance = grid()->ledgerModel()->indexOf(cols.wzk(), 3);
+    bool covered = false;
+    for (const QList<QVariant> &args : changes) {
+        const QModelIndex tl = args.at(0).toModelIndex(), br = args.at(1).toModelIndex();
+        covered = covered || (balance.row() >= tl.row() && balance.row() <= br.row() && balance.column() >= tl.column()
+                              && balance.column() <= br.column());
+    }
+    EXPECT_TRUE(covered);
+}
+
+// 先頭行へジャンプ and 最終行へジャンプ from the menu and the tool buttons keep
+// the column; the page indicator follows the cursor row by the rows per
+// printed page and never divides by zero.
+TEST_P(CellEntryTest, JumpsAndThePageIndicator)
+{
+    auto *pageText = qobject_cast<QLabel *>(window->commands().control(QStringLiteral("PageText")));
+    ASSERT_NE(pageText, nullptr);
+    window->book().page().pageRowMax = 3; // page 1: rows 1-3, then two rows a page
+    const int last = lastRow();
+    ASSERT_EQ(last, 6);
+    struct Case
+    {
+        const char *command;
+        int row;
+        const char *page;
+    };
+    const Case cases[] = {
+        {"eeJump", last, "Page:3"}, {"ffJump", 1, "Page:1"}, {"BottomButton", last, "Page:3"}, {"TopBtn", 1, "Page:1"},
+    };
+    for (const Case &c : cases) {
+        goTo(cols.wtn(), 3);
+        action(c.command)->trigger();
+        EXPECT_EQ(cursor(), QPoint(cols.wtn(), c.row)) << c.command;
+        EXPECT_EQ(pageText->text(), QString::fromLatin1(c.page)) << c.command;
+    }
+    goTo(cols.wtn(), 4);
+    EXPECT_EQ(pageText->text(), QStringLiteral("Page:2"));
+    window->book().page().pageRowMax = 1;
+    goTo(cols.wtn(), 5);
+    EXPECT_EQ(pageText->text(), QStringLiteral("Page:1"));
+    window->book().page().PaperKind = 7; // a form of 16 rows
+    goTo(cols.wtn(), 6);
+    EXPECT_EQ(pageText->text(), QStringLiteral("Page:1"));
+}
+
+// The grid style box stores its choice in the settings (0 classic, 1 themed,
+// 2 gradient) and gives the focus back to the grid.
+TEST_P(CellEntryTest, GridStyleBoxStoresTheStyle)
+{
+    auto *box = qobject_cast<QComboBox *>(window->commands().control(QStringLiteral("GridStyleBox")));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isEnabled());
+    box->setCurrentIndex(2);
+    com().changed = false;
+    const char expected[] = {'1', '0'};
+    for (char style : expected) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Up);
+        EXPECT_EQ(com().comFlag(ComFlag::GridStyle), QChar::fromLatin1(style));
+        EXPECT_TRUE(com().changed);
+        EXPECT_TRUE(grid()->hasFocus());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(InputModes, CellEntryTest, ::testing::Values(false, true),
