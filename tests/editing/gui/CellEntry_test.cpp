@@ -1,3 +1,4 @@
+#include "editing/CellCommit.h"
 #include "editing/CursorMoves.h"
 #include "ledger/Book.h"
 #include "ledger/GspFile.h"
@@ -45,6 +46,7 @@ public:
         book.appendRow({{"wmd", "12.01"}, {"wtn", "前月繰越"}, {"wnk", "50,000"}, {"wzk", "50,000"}, {"wmk", "TKR"}, {"wym", "20261201"}});
         for (int i = 0; i < 4; ++i)
             book.appendRow({});
+        shapeLedger(book);
         ASSERT_FALSE(writeGspFile(ledgerPath, book, GspWriteContext{}).failed);
         const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
         ComSettings c = ComSettings::defaults(ctx);
@@ -65,6 +67,9 @@ public:
         window->book().setModified(false);
         messages.clear();
     }
+
+    // Lets a derived fixture change the ledger before it is written.
+    virtual void shapeLedger(GspBook &) {}
 
     void TearDown() override
     {
@@ -356,6 +361,91 @@ TEST_P(CellEntryTest, GridStyleBoxStoresTheStyle)
         EXPECT_TRUE(grid()->hasFocus());
     }
 }
+
+namespace {
+
+// The same ledger with unit price and quantity columns before the amounts.
+class QuantityEntryTest : public CellEntryTest
+{
+public:
+    void shapeLedger(GspBook &book) override
+    {
+        const QStringList keys = {"wno", "wmd", "wkm", "wtn", "wte", "wsr", "wnk", "wsk", "wzk", "wmk", "wym"};
+        const QStringList titles = {"No", "日付", "科目", "摘要", "単価", "数量", "入金", "出金", "残高", "マーク", "西暦"};
+        LedgerTable rows = book.table;
+        const ColumnMap oldCols(book.keys);
+        ColumnLists lists;
+        for (int i = 0; i < keys.size(); ++i)
+            lists.append(80, keys.at(i), titles.at(i));
+        book.setColumns(lists);
+        const ColumnMap newCols(keys);
+        for (int r = 1; r < rows.rowCount(); ++r)
+            for (const QString &key : keys)
+                if (oldCols.has(key))
+                    book.table.setCell(newCols.col(key), r, rows.cell(oldCols.col(key), r));
+        GridColumnFormats formats;
+        for (const QString &key : {key::wte, key::wsr, key::wnk, key::wsk, key::wzk}) {
+            formats.setNumber(newCols.col(key), true);
+            formats.setComma(newCols.col(key), key != key::wsr);
+        }
+        // A typed zero quantity stays in its cell (hidden zeros would empty it).
+        formats.setShowZero(newCols.wsr(), true);
+        book.formats = formats;
+    }
+
+    const ColumnMap qcols{QStringList{"wno", "wmd", "wkm", "wtn", "wte", "wsr", "wnk", "wsk", "wzk", "wmk", "wym"}};
+};
+
+} // namespace
+
+// The quantity formula after Enter or Tab in the unit price or quantity
+// column (or anywhere with page flag 19 on), by the operator and target of
+// the settings; a division by a zero quantity is refused with a message.
+TEST_P(QuantityEntryTest, EnterOrTabRunsTheFormula)
+{
+    ASSERT_EQ(window->book().columns().wte(), qcols.wte());
+    struct Case
+    {
+        const char *name;
+        int op, output;
+        const char *price, *quantity;
+        Qt::Key lastKey;
+        const char *payments, *receipts;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"times into payments", 0, 0, "1200", "3", Qt::Key_Return, "3,600", "", false},
+        {"plus into receipts by Tab", 2, 1, "100", "5", Qt::Key_Tab, "", "105", false},
+        {"divide by zero", 1, 0, "100", "0", Qt::Key_Return, "", "", true},
+    };
+    int row = 2;
+    for (const Case &c : cases) {
+        com().multiMark = quint8(c.op);
+        com().calcOutput = quint8(c.output);
+        typeAndEnter(qcols.wte(), row, QString::fromLatin1(c.price));
+        press(type(qcols.wsr(), row, QString::fromLatin1(c.quantity)), c.lastKey);
+        EXPECT_EQ(table().cell(qcols.wsk(), row), QString::fromLatin1(c.payments)) << c.name;
+        EXPECT_EQ(table().cell(qcols.wnk(), row), QString::fromLatin1(c.receipts)) << c.name;
+        EXPECT_EQ(messages, c.refused ? QStringList{kZeroQuantityMessage} : QStringList()) << c.name;
+        messages.clear();
+        ++row;
+    }
+    EXPECT_EQ(table().cell(qcols.wzk(), 2), QStringLiteral("46,400"));
+
+    // With page flag 19 on, Enter in the description recomputes the row.
+    window->book().setPageFlag(PageFlag::QuantityTimesPrice, u'1');
+    com().multiMark = 0;
+    com().calcOutput = 0;
+    table().setCell(qcols.wsr(), 2, QStringLiteral("2"));
+    typeAndEnter(qcols.wtn(), 2, QStringLiteral("x"));
+    EXPECT_EQ(table().cell(qcols.wsk(), 2), QStringLiteral("2,400"));
+    EXPECT_EQ(table().cell(qcols.wzk(), 2), QStringLiteral("47,600"));
+}
+
+INSTANTIATE_TEST_SUITE_P(InputModes, QuantityEntryTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("Standard") : std::string("Own");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(InputModes, CellEntryTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) {
