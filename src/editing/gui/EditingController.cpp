@@ -44,7 +44,9 @@ EditingController::EditingController(WindowServices &window, QObject *parent)
     connect(grid, &LedgerGrid::insertModeChanged, this, [this](bool insert) {
         m_window.insertIndicator()->setText(insert ? QStringLiteral("挿入") : QStringLiteral("上書"));
     });
+    connect(&window.book(), &Book::bookReplaced, this, &EditingController::showDividendControls);
     bindCommands();
+    showDividendControls();
 }
 
 void EditingController::bindCommands()
@@ -59,6 +61,8 @@ void EditingController::bindCommands()
     c.bind(Command::JumpToFirstRow, [this](const QString &) { jumpToRow(1); });
     c.bind(Command::JumpToLastRow, [this](const QString &) { jumpToRow(m_window.book().table().rowCount() - 1); });
     c.bind(Command::SelectGridStyle, [this](const QString &) { selectGridStyle(); });
+    c.bind(Command::ToggleDividends, [this](const QString &) { toggleDividends(); });
+    c.bind(Command::DividendTax, [this](const QString &) { insertDividendTax(); });
     c.bind(Command::YearBoxEdited, [this](const QString &) {
         m_window.yearBox()->setEditText(yearBoxOnExit(m_window.yearBox()->currentText()));
     });
@@ -94,6 +98,61 @@ void EditingController::showPageOfRow(int row)
         return;
     label->setText(pageIndicatorText(row, rowsPerPrintedPage(m_window.book().page())));
     label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 10);
+}
+
+// 株式配当金を管理する: page flag 33; switching it on needs a securities
+// account in the account list.
+void EditingController::toggleDividends()
+{
+    Book &book = m_window.book();
+    if (book.pageFlag(PageFlag::Dividends) == u'1')
+        book.setPageFlag(PageFlag::Dividends, u'0');
+    else if (hasSecuritiesAccount(m_accounts))
+        book.setPageFlag(PageFlag::Dividends, u'1');
+    else
+        showMessageBox(kNoSecuritiesAccountMessage, MsgKind::Warning);
+    book.setModified(true);
+    showDividendControls();
+}
+
+// The menu tick and the 配当税 button follow page flag 33.
+void EditingController::showDividendControls()
+{
+    const bool on = m_window.book().pageFlag(PageFlag::Dividends) == u'1';
+    CommandRegistry &commands = m_window.commands();
+    if (QAction *menu = commands.action(QStringLiteral("kubHaitou")))
+        menu->setChecked(on);
+    if (QAction *button = commands.action(QStringLiteral("ZeiButton")))
+        button->setVisible(on);
+}
+
+// 配当税: the tax rows of the dividend receipts, then the balances.
+void EditingController::insertDividendTax()
+{
+    if (showMessageBox(QStringLiteral("カーソル位置から配当金の税金を自動挿入します。"), MsgKind::Confirmation,
+                       {MsgButton::OK, MsgButton::Cancel}, MsgButton::OK)
+        != msgresult::OK)
+        return;
+    Book &book = m_window.book();
+    LedgerGrid *grid = m_window.grid();
+    grid->commitPendingEdit();
+    const int col = grid->currentCol(), row = grid->currentRow();
+    const int rowsBefore = book.table().rowCount();
+    const DividendTaxOutcome outcome =
+        insertDividendTaxRows(book.table(), book.columns(), m_accounts, com().kabuSzei, com().kabuJzei,
+                              grid->columnFormats().comma(book.columns().wsk()));
+    if (outcome.writtenRows > 0)
+        book.setModified(true);
+    if (book.table().rowCount() != rowsBefore)
+        Q_EMIT book.rowCountChanged(book.table().rowCount());
+    if (row >= 1)
+        grid->setCurrentCell(qMax(1, col), qMin(row, book.table().rowCount() - 1));
+    recalculate(grid->currentRow());
+    grid->setFocus();
+    if (outcome.rowLimit)
+        showMessageBox(kRowLimitMessage, MsgKind::Warning);
+    if (outcome.askToCheck)
+        showMessageBox(kDividendCheckMessage, MsgKind::Warning);
 }
 
 DateContext EditingController::dateContext() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/CursorMoves.h"
+#include "editing/DividendTax.h"
 
 #include <QObject>
 
@@ -22,6 +23,9 @@ public:
 
     EnterMove enterMove() const { return m_enterMove; }
 
+    // The account list of the open book, read by the dividend commands.
+    void setAccountList(const QList<AccountEntry> &accounts) { m_accounts = accounts; }
+
 private:
     void bindCommands();
     void onCellCommitted(int col, int row);
@@ -36,6 +40,9 @@ private:
     void jumpToRow(int row);
     void selectGridStyle();
     void showPageOfRow(int row);
+    void toggleDividends();
+    void insertDividendTax();
+    void showDividendControls();
     void recalculate(int cursorRow);
     void chooseEnterMove(const QString &controlId);
     void toggleColumn(const QString &controlId);
@@ -45,6 +52,7 @@ private:
 
     WindowServices &m_window;
     EnterMove m_enterMove = EnterMove::Right;
+    QList<AccountEntry> m_accounts;
 };
 
 } // namespace cashbook

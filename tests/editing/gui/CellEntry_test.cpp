@@ -1,5 +1,7 @@
 #include "editing/CellCommit.h"
 #include "editing/CursorMoves.h"
+#include "editing/DividendTax.h"
+#include "editing/gui/EditingController.h"
 #include "ledger/Book.h"
 #include "ledger/GspFile.h"
 #include "ledger/gui/LedgerGrid.h"
@@ -360,6 +362,52 @@ TEST_P(CellEntryTest, GridStyleBoxStoresTheStyle)
         EXPECT_TRUE(com().changed);
         EXPECT_TRUE(grid()->hasFocus());
     }
+}
+
+// 株式配当金を管理する needs a securities account; with it on, the 配当税
+// button shows and inserts the tax rows once, recomputing them on a rerun.
+TEST_P(CellEntryTest, DividendManagementAndTaxRows)
+{
+    const QString confirmation = QStringLiteral("カーソル位置から配当金の税金を自動挿入します。");
+    QAction *menu = action("kubHaitou");
+    QAction *button = action("ZeiButton");
+    menu->trigger();
+    EXPECT_EQ(messages, QStringList{QString(kNoSecuritiesAccountMessage).remove(u'\r')});
+    EXPECT_EQ(window->book().pageFlag(PageFlag::Dividends), u'0');
+    EXPECT_FALSE(menu->isChecked());
+    EXPECT_FALSE(button->isVisible());
+    messages.clear();
+
+    window->editing()->setAccountList({{"101", "特定口座", "2"}, {"610", "租税公課", "0"}});
+    menu->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(window->book().pageFlag(PageFlag::Dividends), u'1');
+    EXPECT_TRUE(menu->isChecked());
+    EXPECT_TRUE(button->isVisible());
+
+    table().setCell(cols.wkm(), 2, QStringLiteral("特定口座"));
+    table().setCell(cols.wnk(), 2, QStringLiteral("10,000"));
+    const int rows = table().rowCount();
+    for (int run = 0; run < 2; ++run) {
+        window->book().setModified(false);
+        goTo(cols.wtn(), 4);
+        button->trigger();
+        EXPECT_EQ(messages, QStringList{confirmation}) << run;
+        EXPECT_EQ(table().rowCount(), rows + 1) << run;
+        EXPECT_EQ(table().cell(cols.wkc(), 3), QStringLiteral("610")) << run;
+        EXPECT_EQ(table().cell(cols.wkm(), 3), QStringLiteral("租税公課")) << run;
+        EXPECT_EQ(table().cell(cols.wtn(), 3), QStringLiteral("所得税・住民税")) << run;
+        EXPECT_EQ(table().cell(cols.wsk(), 3), QStringLiteral("2,031")) << run;
+        EXPECT_EQ(table().cell(cols.wzk(), 3), QStringLiteral("57,969")) << run;
+        EXPECT_EQ(cursor(), QPoint(cols.wtn(), 4)) << run;
+        EXPECT_TRUE(window->book().isModified()) << run;
+        messages.clear();
+    }
+
+    menu->trigger();
+    EXPECT_EQ(window->book().pageFlag(PageFlag::Dividends), u'0');
+    EXPECT_FALSE(menu->isChecked());
+    EXPECT_FALSE(button->isVisible());
 }
 
 namespace {
