@@ -8,6 +8,8 @@
 #include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
 #include "settings/CommonSettings.h"
+#include "settings/DpiScale.h"
+#include "settings/Session.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/MessageBox.h"
 
@@ -86,7 +88,8 @@ void EditingController::selectGridStyle()
         return;
     com().setComFlag(ComFlag::GridStyle, QChar(u'0' + box->currentIndex()));
     com().changed = true;
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(box->currentText()) + 40);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(box->currentText())
+                       + scaledPixels(m_window.session().dpiScale, 40));
     m_window.grid()->setFocus();
 }
 
@@ -97,7 +100,8 @@ void EditingController::showPageOfRow(int row)
     if (!label)
         return;
     label->setText(pageIndicatorText(row, rowsPerPrintedPage(m_window.book().page())));
-    label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 10);
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text())
+                         + scaledPixels(m_window.session().dpiScale, 10));
 }
 
 // 株式配当金を管理する: page flag 33; switching it on needs a securities
