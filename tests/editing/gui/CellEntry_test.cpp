@@ -418,8 +418,8 @@ class QuantityEntryTest : public CellEntryTest
 public:
     void shapeLedger(GspBook &book) override
     {
-        const QStringList keys = {"wno", "wmd", "wkm", "wtn", "wte", "wsr", "wnk", "wsk", "wzk", "wmk", "wym"};
-        const QStringList titles = {"No", "日付", "科目", "摘要", "単価", "数量", "入金", "出金", "残高", "マーク", "西暦"};
+        const QStringList keys = {"wno", "wmd", "wkm", "wtn", "wte", "wsr", "wsz", "wnk", "wsk", "wzk", "wmk", "wym"};
+        const QStringList titles = {"No", "日付", "科目", "摘要", "単価", "数量", "税込", "入金", "出金", "残高", "マーク", "西暦"};
         LedgerTable rows = book.table;
         const ColumnMap oldCols(book.keys);
         ColumnLists lists;
@@ -432,19 +432,37 @@ public:
                 if (oldCols.has(key))
                     book.table.setCell(newCols.col(key), r, rows.cell(oldCols.col(key), r));
         GridColumnFormats formats;
-        for (const QString &key : {key::wte, key::wsr, key::wnk, key::wsk, key::wzk}) {
+        for (const QString &key : {key::wte, key::wsr, key::wsz, key::wnk, key::wsk, key::wzk}) {
             formats.setNumber(newCols.col(key), true);
-            formats.setComma(newCols.col(key), key != key::wsr);
+            formats.setComma(newCols.col(key), key != key::wsr && key != key::wsz);
         }
         // A typed zero quantity stays in its cell (hidden zeros would empty it).
         formats.setShowZero(newCols.wsr(), true);
         book.formats = formats;
     }
 
-    const ColumnMap qcols{QStringList{"wno", "wmd", "wkm", "wtn", "wte", "wsr", "wnk", "wsk", "wzk", "wmk", "wym"}};
+    const ColumnMap qcols{QStringList{"wno", "wmd", "wkm", "wtn", "wte", "wsr", "wsz", "wnk", "wsk", "wzk", "wmk", "wym"}};
 };
 
 } // namespace
+
+// The tax-included flag: a value above 1 becomes 1; a special row (a mark of
+// three characters) keeps the cell empty.
+TEST_P(QuantityEntryTest, TaxIncludedFlagIsOneOrEmpty)
+{
+    struct Case
+    {
+        int row;
+        const char *typed;
+        const char *expected;
+    };
+    const Case cases[] = {{2, "5", "1"}, {3, "1", "1"}, {1, "1", ""}}; // row 1 is the TKR row
+    for (const Case &c : cases) {
+        typeAndEnter(qcols.wsz(), c.row, QString::fromLatin1(c.typed));
+        EXPECT_EQ(table().cell(qcols.wsz(), c.row), QString::fromLatin1(c.expected)) << c.row;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+}
 
 // The quantity formula after Enter or Tab in the unit price or quantity
 // column (or anywhere with page flag 19 on), by the operator and target of
