@@ -85,7 +85,8 @@ void LedgerTable::setRow(int r, const QStringList &cells)
     QStringList &target = m_rows[r];
     for (int c = 0; c < m_columns; ++c)
         target[c] = c < cells.size() ? cells.at(c) : QString();
-    notifyReset();
+    if (m_columns > 0)
+        notifyRange(0, r, m_columns - 1, r);
 }
 
 void LedgerTable::insertRows(int at, int count)
@@ -119,27 +120,56 @@ void LedgerTable::beginBulkChange()
 
 void LedgerTable::endBulkChange()
 {
-    if (m_bulkDepth > 0 && --m_bulkDepth == 0 && m_bulkDirty) {
-        m_bulkDirty = false;
-        if (m_observer)
-            m_observer->ledgerReset();
-    }
+    if (m_bulkDepth <= 0 || --m_bulkDepth > 0)
+        return;
+    const bool reset = m_bulkReset;
+    const bool cells = m_dirtyFirstCol <= m_dirtyLastCol;
+    const int c0 = m_dirtyFirstCol, r0 = m_dirtyFirstRow, c1 = m_dirtyLastCol, r1 = m_dirtyLastRow;
+    m_bulkReset = false;
+    m_dirtyFirstCol = m_dirtyFirstRow = 0;
+    m_dirtyLastCol = m_dirtyLastRow = -1;
+    if (!m_observer)
+        return;
+    if (reset)
+        m_observer->ledgerReset();
+    else if (cells)
+        m_observer->ledgerCellsChanged(c0, r0, c1, r1);
 }
 
 void LedgerTable::notifyCell(int col, int row)
 {
     if (m_bulkDepth > 0) {
-        m_bulkDirty = true;
+        notifyRange(col, row, col, row);
         return;
     }
     if (m_observer)
         m_observer->ledgerCellChanged(col, row);
 }
 
+void LedgerTable::notifyRange(int firstCol, int firstRow, int lastCol, int lastRow)
+{
+    if (m_bulkDepth == 0) {
+        if (m_observer)
+            m_observer->ledgerCellsChanged(firstCol, firstRow, lastCol, lastRow);
+        return;
+    }
+    if (m_dirtyFirstCol > m_dirtyLastCol) {
+        m_dirtyFirstCol = firstCol;
+        m_dirtyFirstRow = firstRow;
+        m_dirtyLastCol = lastCol;
+        m_dirtyLastRow = lastRow;
+        return;
+    }
+    m_dirtyFirstCol = qMin(m_dirtyFirstCol, firstCol);
+    m_dirtyFirstRow = qMin(m_dirtyFirstRow, firstRow);
+    m_dirtyLastCol = qMax(m_dirtyLastCol, lastCol);
+    m_dirtyLastRow = qMax(m_dirtyLastRow, lastRow);
+}
+
 void LedgerTable::notifyReset()
 {
     if (m_bulkDepth > 0) {
-        m_bulkDirty = true;
+        m_bulkReset = true;
         return;
     }
     if (m_observer)

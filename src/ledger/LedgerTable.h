@@ -12,7 +12,17 @@ class LedgerTableObserver
 public:
     virtual ~LedgerTableObserver() = default;
     virtual void ledgerCellChanged(int col, int row) = 0;
-    // Row count, column count or many cells changed at once.
+    // Cells within the rectangle may have changed (a bulk change or a row
+    // written as a whole); the row and column counts did not.
+    virtual void ledgerCellsChanged(int firstCol, int firstRow, int lastCol, int lastRow)
+    {
+        Q_UNUSED(firstCol);
+        Q_UNUSED(firstRow);
+        Q_UNUSED(lastCol);
+        Q_UNUSED(lastRow);
+        ledgerReset();
+    }
+    // Row count or column count changed, or the whole table was replaced.
     virtual void ledgerReset() = 0;
 };
 
@@ -43,7 +53,8 @@ public:
     // of one reset.
     void replaceContents(LedgerTable &&other);
 
-    // Groups many changes into one reset notification.
+    // Groups many changes into one notification: a reset when the row or
+    // column count changed, otherwise the rectangle of the changed cells.
     void beginBulkChange();
     void endBulkChange();
 
@@ -56,13 +67,16 @@ public:
 
 private:
     void notifyCell(int col, int row);
+    void notifyRange(int firstCol, int firstRow, int lastCol, int lastRow);
     void notifyReset();
 
     int m_columns = 0;
     QList<QStringList> m_rows;
     LedgerTableObserver *m_observer = nullptr;
     int m_bulkDepth = 0;
-    bool m_bulkDirty = false;
+    bool m_bulkReset = false;
+    // Changed cells of the running bulk change; empty while firstCol > lastCol.
+    int m_dirtyFirstCol = 0, m_dirtyFirstRow = 0, m_dirtyLastCol = -1, m_dirtyLastRow = -1;
 };
 
 } // namespace cashbook

@@ -1,11 +1,15 @@
 #include "editing/gui/EditingController.h"
 
+#include "editing/CellCommit.h"
+#include "editing/PageIndicator.h"
 #include "ledger/Book.h"
 #include "ledger/DateColumn.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
 #include "settings/CommonSettings.h"
+#include "settings/DpiScale.h"
+#include "settings/Session.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/MessageBox.h"
 
@@ -37,10 +41,14 @@ EditingController::EditingController(WindowServices &window, QObject *parent)
     LedgerGrid *grid = window.grid();
     connect(grid, &LedgerGrid::cellCommitted, this, &EditingController::onCellCommitted);
     connect(grid, &LedgerGrid::enterPressed, this, &EditingController::onEnterPressed);
+    connect(grid, &LedgerGrid::currentCellChanged, this, [this](int, int row) { showPageOfRow(row); });
+    grid->setCursorKeyHandler([this](int key, Qt::KeyboardModifiers modifiers) { return onCursorKey(key, modifiers); });
     connect(grid, &LedgerGrid::insertModeChanged, this, [this](bool insert) {
         m_window.insertIndicator()->setText(insert ? QStringLiteral("挿入") : QStringLiteral("上書"));
     });
+    connect(&window.book(), &Book::bookReplaced, this, &EditingController::showDividendControls);
     bindCommands();
+    showDividendControls();
 }
 
 void EditingController::bindCommands()
@@ -52,9 +60,103 @@ void EditingController::bindCommands()
     c.bind(Command::ToggleCursorPerAccount, [this](const QString &id) { toggleSetting(id); });
     c.bind(Command::ToggleFullDepositDates, [this](const QString &id) { toggleSetting(id); });
     c.bind(Command::RebuildYearCodes, [this](const QString &) { rebuildYearCodes(); });
+    c.bind(Command::JumpToFirstRow, [this](const QString &) { jumpToRow(1); });
+    c.bind(Command::JumpToLastRow, [this](const QString &) { jumpToRow(m_window.book().table().rowCount() - 1); });
+    c.bind(Command::SelectGridStyle, [this](const QString &) { selectGridStyle(); });
+    c.bind(Command::ToggleDividends, [this](const QString &) { toggleDividends(); });
+    c.bind(Command::DividendTax, [this](const QString &) { insertDividendTax(); });
     c.bind(Command::YearBoxEdited, [this](const QString &) {
         m_window.yearBox()->setEditText(yearBoxOnExit(m_window.yearBox()->currentText()));
     });
+}
+
+// 先頭行へジャンプ / 最終行へジャンプ: the cursor keeps its column.
+void EditingController::jumpToRow(int row)
+{
+    LedgerGrid *grid = m_window.grid();
+    if (row < 1)
+        return;
+    grid->setCurrentCell(qMax(1, grid->currentCol()), row);
+    grid->setFocus();
+}
+
+// The grid style box: 0 classic, 1 themed, 2 gradient, kept in the settings.
+void EditingController::selectGridStyle()
+{
+    auto *box = qobject_cast<QComboBox *>(m_window.commands().control(QStringLiteral("GridStyleBox")));
+    if (!box || box->currentIndex() < 0)
+        return;
+    com().setComFlag(ComFlag::GridStyle, QChar(u'0' + box->currentIndex()));
+    com().changed = true;
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(box->currentText())
+                       + scaledPixels(m_window.session().dpiScale, 40));
+    m_window.grid()->setFocus();
+}
+
+// "Page:" with the printed page of the cursor row.
+void EditingController::showPageOfRow(int row)
+{
+    auto *label = qobject_cast<QLabel *>(m_window.commands().control(QStringLiteral("PageText")));
+    if (!label)
+        return;
+    label->setText(pageIndicatorText(row, rowsPerPrintedPage(m_window.book().page())));
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text())
+                         + scaledPixels(m_window.session().dpiScale, 10));
+}
+
+// 株式配当金を管理する: page flag 33; switching it on needs a securities
+// account in the account list.
+void EditingController::toggleDividends()
+{
+    Book &book = m_window.book();
+    if (book.pageFlag(PageFlag::Dividends) == u'1')
+        book.setPageFlag(PageFlag::Dividends, u'0');
+    else if (hasSecuritiesAccount(m_accounts))
+        book.setPageFlag(PageFlag::Dividends, u'1');
+    else
+        showMessageBox(kNoSecuritiesAccountMessage, MsgKind::Warning);
+    book.setModified(true);
+    showDividendControls();
+}
+
+// The menu tick and the 配当税 button follow page flag 33.
+void EditingController::showDividendControls()
+{
+    const bool on = m_window.book().pageFlag(PageFlag::Dividends) == u'1';
+    CommandRegistry &commands = m_window.commands();
+    if (QAction *menu = commands.action(QStringLiteral("kubHaitou")))
+        menu->setChecked(on);
+    if (QAction *button = commands.action(QStringLiteral("ZeiButton")))
+        button->setVisible(on);
+}
+
+// 配当税: the tax rows of the dividend receipts, then the balances.
+void EditingController::insertDividendTax()
+{
+    if (showMessageBox(QStringLiteral("カーソル位置から配当金の税金を自動挿入します。"), MsgKind::Confirmation,
+                       {MsgButton::OK, MsgButton::Cancel}, MsgButton::OK)
+        != msgresult::OK)
+        return;
+    Book &book = m_window.book();
+    LedgerGrid *grid = m_window.grid();
+    grid->commitPendingEdit();
+    const int col = grid->currentCol(), row = grid->currentRow();
+    const int rowsBefore = book.table().rowCount();
+    const DividendTaxOutcome outcome =
+        insertDividendTaxRows(book.table(), book.columns(), m_accounts, com().kabuSzei, com().kabuJzei,
+                              grid->columnFormats().comma(book.columns().wsk()));
+    if (outcome.writtenRows > 0)
+        book.setModified(true);
+    if (book.table().rowCount() != rowsBefore)
+        Q_EMIT book.rowCountChanged(book.table().rowCount());
+    if (row >= 1)
+        grid->setCurrentCell(qMax(1, col), qMin(row, book.table().rowCount() - 1));
+    recalculate(grid->currentRow());
+    grid->setFocus();
+    if (outcome.rowLimit)
+        showMessageBox(kRowLimitMessage, MsgKind::Warning);
+    if (outcome.askToCheck)
+        showMessageBox(kDividendCheckMessage, MsgKind::Warning);
 }
 
 DateContext EditingController::dateContext() const
@@ -77,14 +179,46 @@ void EditingController::recalculate(int cursorRow)
         showMessageBox(result.failureMessage, MsgKind::Error);
 }
 
-// A changed cell was left or committed: the ledger is modified and the
-// balances follow. A date keeps its text until Enter commits it.
-void EditingController::onCellCommitted(int, int row)
+// A changed cell was left or committed: the column's rule runs, the ledger
+// is modified and the balances follow. A date keeps its text until Enter
+// commits it.
+void EditingController::onCellCommitted(int col, int row)
 {
     if (row < 1)
         return;
+    applyRowRules(col, row);
     m_window.book().setModified(true);
     recalculate(row);
+}
+
+// The rules of a committed cell by its column key.
+void EditingController::applyRowRules(int col, int row)
+{
+    Book &book = m_window.book();
+    LedgerTable &table = book.table();
+    const ColumnMap &cols = book.columns();
+    const GridColumnFormats &formats = m_window.grid()->columnFormats();
+    const QString key = cols.keys().value(col);
+    if (m_window.grid()->inputMode() == GridInputMode::StandardMode && standardModeEmptiesCell(key, table.cell(col, row)))
+        table.setCell(col, row, QString());
+    if (col == cols.wsz())
+        table.setCell(col, row, taxIncludedFlagText(table.cell(col, row), table.cell(cols.wmk(), row), formats.column(col)));
+    if (row == 1 && col == cols.wnk())
+        (void)carryTypedReceiptsToBalance(table, cols, formats.column(cols.wzk()));
+}
+
+// 数量計算: with page flag 19 on, or in the unit price or quantity column.
+void EditingController::runQuantityFormula(int row)
+{
+    Book &book = m_window.book();
+    const QuantityOutcome outcome = applyQuantityFormula(book.table(), book.columns(), row, com().multiMark,
+                                                         com().calcOutput, m_window.grid()->columnFormats());
+    if (outcome.status == QuantityOutcome::Status::Refused) {
+        showMessageBox(outcome.message, MsgKind::Warning);
+    } else if (outcome.status == QuantityOutcome::Status::Written) {
+        book.setModified(true);
+        recalculate(row);
+    }
 }
 
 void EditingController::onEnterPressed(int col, int row)
@@ -95,6 +229,9 @@ void EditingController::onEnterPressed(int col, int row)
         book.setModified(true);
         recalculate(row);
     }
+    if (row >= 1 && (book.pageFlag(PageFlag::QuantityTimesPrice) == u'1' || col == book.columns().wte()
+                     || col == book.columns().wsr()))
+        runQuantityFormula(row);
     moveAfterEnter(col, row);
 }
 
@@ -113,28 +250,90 @@ void EditingController::commitDateCell(int row)
     }
 }
 
-// Enter moves right (wrapping to the next row), down, or stays.
+CursorPlace EditingController::cursorPlace(int col, int row) const
+{
+    const Book &book = const_cast<WindowServices &>(m_window).book();
+    LedgerGrid *grid = const_cast<WindowServices &>(m_window).grid();
+    CursorPlace at;
+    at.col = col;
+    at.row = row;
+    at.columnCount = book.table().columnCount();
+    at.rowCount = book.table().rowCount();
+    at.hidden = [grid](int c) { return grid->isColumnHidden(LedgerTableModel::toModelColumn(c)); };
+    at.cursorPerAccount = com().comFlag(ComFlag::CursorPerAccount) == u'1';
+    at.accountName = book.table().cell(book.columns().wkm(), row);
+    return at;
+}
+
+// Adds the row the move asks for (refused at the row limit: the cursor then
+// stays) and sets the cursor.
+bool EditingController::moveCursor(const CursorMove &move)
+{
+    Book &book = m_window.book();
+    if (move.addRow) {
+        const Result added = addRowBeforeLast(book.table());
+        if (added.failed()) {
+            showMessageBox(added.message(), added.kind());
+            return false;
+        }
+        book.setModified(true);
+        Q_EMIT book.rowCountChanged(book.table().rowCount());
+    }
+    m_window.grid()->setCurrentCell(move.col, qMin(move.row, book.table().rowCount() - 1));
+    return true;
+}
+
+// Enter moves to the next input cell, one row down, or stays.
 void EditingController::moveAfterEnter(int col, int row)
 {
-    LedgerGrid *grid = m_window.grid();
-    const LedgerTable &table = m_window.book().table();
+    if (row < 1 || col < 1)
+        return;
     switch (m_enterMove) {
-    case EnterMove::Right: {
-        int next = col + 1;
-        while (next < table.columnCount() && grid->isColumnHidden(LedgerTableModel::toModelColumn(next)))
-            ++next;
-        if (next < table.columnCount())
-            grid->setCurrentCell(next, row);
-        else if (row + 1 < table.rowCount())
-            grid->setCurrentCell(1, row + 1);
+    case EnterMove::Right:
+        (void)moveCursor(nextInputCell(m_window.book().columns(), cursorPlace(col, row)));
         break;
-    }
     case EnterMove::Down:
-        if (row + 1 < table.rowCount())
-            grid->setCurrentCell(col, row + 1);
+        (void)moveCursor(cellBelowAfterEnter(cursorPlace(col, row)));
         break;
     case EnterMove::Stop:
         break;
+    }
+}
+
+// Tab and the right arrow go on as Enter moving right does; the left arrow
+// goes back over the balance; the down arrow on the last row adds a row.
+bool EditingController::onCursorKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    LedgerGrid *grid = m_window.grid();
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if (shift && key != Qt::Key_Down)
+        return false;
+    grid->commitPendingEdit();
+    const int col = grid->currentCol(), row = grid->currentRow();
+    if (col < 1 || row < 1)
+        return false;
+    Book &book = m_window.book();
+    switch (key) {
+    case Qt::Key_Tab:
+        if (book.pageFlag(PageFlag::QuantityTimesPrice) == u'1' || col == book.columns().wte() || col == book.columns().wsr())
+            runQuantityFormula(row);
+        (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));
+        return true;
+    case Qt::Key_Right:
+        (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));
+        return true;
+    case Qt::Key_Left:
+        (void)moveCursor(previousInputCell(book.columns(), cursorPlace(col, row)));
+        return true;
+    case Qt::Key_Down:
+        if (shift || row < book.table().rowCount() - 1)
+            return false;
+        (void)moveCursor(cellBelowAfterEnter(cursorPlace(col, row)));
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editing/CursorMoves.h"
+#include "editing/DividendTax.h"
+
 #include <QObject>
 
 namespace cashbook {
@@ -20,12 +23,26 @@ public:
 
     EnterMove enterMove() const { return m_enterMove; }
 
+    // The account list of the open book, read by the dividend commands.
+    void setAccountList(const QList<AccountEntry> &accounts) { m_accounts = accounts; }
+
 private:
     void bindCommands();
     void onCellCommitted(int col, int row);
     void onEnterPressed(int col, int row);
     void commitDateCell(int row);
     void moveAfterEnter(int col, int row);
+    bool onCursorKey(int key, Qt::KeyboardModifiers modifiers);
+    void applyRowRules(int col, int row);
+    void runQuantityFormula(int row);
+    CursorPlace cursorPlace(int col, int row) const;
+    bool moveCursor(const CursorMove &move);
+    void jumpToRow(int row);
+    void selectGridStyle();
+    void showPageOfRow(int row);
+    void toggleDividends();
+    void insertDividendTax();
+    void showDividendControls();
     void recalculate(int cursorRow);
     void chooseEnterMove(const QString &controlId);
     void toggleColumn(const QString &controlId);
@@ -35,6 +52,7 @@ private:
 
     WindowServices &m_window;
     EnterMove m_enterMove = EnterMove::Right;
+    QList<AccountEntry> m_accounts;
 };
 
 } // namespace cashbook

@@ -71,6 +71,26 @@ public:
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 
+protected:
+    // Enter in the in-place editor commits the text at once and then takes
+    // the same path as Enter in the own input mode.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            auto *edit = qobject_cast<QLineEdit *>(object);
+            if (edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                m_grid->enterInStandardEditor(edit);
+                return true;
+            }
+            if (edit && key == Qt::Key_Tab && m_grid->m_cursorKeys) {
+                m_grid->tabInStandardEditor(edit, static_cast<QKeyEvent *>(event));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     void paintEditedCell(QPainter *painter, const QStyleOptionViewItem &option) const
     {
@@ -541,6 +561,32 @@ void LedgerGrid::commitStandardEdit(const QModelIndex &index, const QString &tex
     Q_EMIT cellCommitted(col, row);
 }
 
+void LedgerGrid::enterInStandardEditor(QWidget *editor)
+{
+    const QModelIndex cur = currentIndex();
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (cur.isValid())
+        Q_EMIT enterPressed(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
+}
+
+void LedgerGrid::tabInStandardEditor(QWidget *editor, QKeyEvent *event)
+{
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    offerCursorKey(event);
+}
+
+bool LedgerGrid::offerCursorKey(const QKeyEvent *event)
+{
+    return m_cursorKeys && m_cursorKeys(event->key(), event->modifiers());
+}
+
+void LedgerGrid::commitPendingEdit()
+{
+    finishEdit(currentIndex(), false);
+}
+
 void LedgerGrid::closeOpenEditor()
 {
     if (state() != QAbstractItemView::EditingState)
@@ -555,6 +601,24 @@ void LedgerGrid::closeOpenEditor()
 void LedgerGrid::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex cur = currentIndex();
+    if (m_mode == GridInputMode::StandardMode && cur.isValid() && state() != QAbstractItemView::EditingState
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        Q_EMIT enterPressed(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
+        return;
+    }
+    if (m_mode == GridInputMode::StandardMode && cur.isValid() && state() != QAbstractItemView::EditingState) {
+        switch (event->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            if (offerCursorKey(event))
+                return;
+            break;
+        default:
+            break;
+        }
+    }
     if (m_mode != GridInputMode::OwnMode || !cur.isValid()) {
         QTableView::keyPressEvent(event);
         return;
@@ -590,14 +654,20 @@ void LedgerGrid::keyPressEvent(QKeyEvent *event)
             }
         }
         m_editor.clearSelection();
+        if (offerCursorKey(event))
+            return;
         break; // at the end of the text the cursor moves on to the next cell
-    case Qt::Key_Up:
     case Qt::Key_Down:
+    case Qt::Key_Tab:
+        m_editor.clearSelection();
+        if (offerCursorKey(event))
+            return;
+        break;
+    case Qt::Key_Up:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-    case Qt::Key_Tab:
     case Qt::Key_Backtab:
         m_editor.clearSelection();
         break;

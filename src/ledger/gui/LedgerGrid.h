@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QTableView>
 
+#include <functional>
+
 namespace cashbook {
 
 class LedgerTableModel;
@@ -93,6 +95,14 @@ public:
     void updateCell();
     // Replaces the edited text of the current cell.
     void pasteText(const QString &S);
+    // Commits a changed cell of the own input mode now (as leaving it would).
+    void commitPendingEdit();
+
+    // Tab, the left and right arrows (when they leave the cell) and the down
+    // arrow go to this handler first, in both input modes; it returns true
+    // when it moved the cursor itself.
+    using CursorKeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
+    void setCursorKeyHandler(CursorKeyHandler handler) { m_cursorKeys = std::move(handler); }
 
 Q_SIGNALS:
     // After each edit of the current cell (typing, deleting).
@@ -130,7 +140,10 @@ private:
     int charAtX(const QModelIndex &index, int x) const;
     void updateCurrentCell();
     void commitStandardEdit(const QModelIndex &index, const QString &text);
+    void enterInStandardEditor(QWidget *editor);
     void closeOpenEditor();
+    bool offerCursorKey(const QKeyEvent *event);
+    void tabInStandardEditor(QWidget *editor, QKeyEvent *event);
     QRect caretRect() const;
 
     LedgerTableModel *m_model = nullptr;
@@ -147,6 +160,7 @@ private:
     int m_clickChar = -1;
     bool m_writing = false;
     QPoint m_resetCell{-1, -1};
+    CursorKeyHandler m_cursorKeys;
 };
 
 } // namespace cashbook

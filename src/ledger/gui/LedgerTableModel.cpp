@@ -95,6 +95,23 @@ void LedgerTableModel::ledgerCellChanged(int col, int row)
     Q_EMIT ledgerCellWritten(col, row);
 }
 
+void LedgerTableModel::ledgerCellsChanged(int firstCol, int firstRow, int lastCol, int lastRow)
+{
+    if (!m_table)
+        return;
+    lastCol = qMin(lastCol, m_table->columnCount() - 1);
+    lastRow = qMin(lastRow, m_table->rowCount() - 1);
+    if (firstRow == 0 && lastCol >= 1)
+        Q_EMIT headerDataChanged(Qt::Horizontal, toModelColumn(qMax(1, firstCol)), toModelColumn(lastCol));
+    if (firstCol == 0 && lastRow >= 1)
+        Q_EMIT headerDataChanged(Qt::Vertical, toModelRow(qMax(1, firstRow)), toModelRow(lastRow));
+    if (lastCol >= 1 && lastRow >= 1) {
+        const QModelIndex topLeft = indexOf(qMax(1, firstCol), qMax(1, firstRow));
+        const QModelIndex bottomRight = indexOf(lastCol, lastRow);
+        Q_EMIT dataChanged(topLeft, bottomRight, {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
 void LedgerTableModel::ledgerReset()
 {
     // The table has already changed; a reset makes every view read it afresh.

@@ -48,6 +48,7 @@ Q_SIGNALS:
 
 private:
     void ledgerCellChanged(int col, int row) override;
+    void ledgerCellsChanged(int firstCol, int firstRow, int lastCol, int lastRow) override;
     void ledgerReset() override;
 
     LedgerTable *m_table = nullptr;

@@ -141,7 +141,8 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ExitWithoutSaving, Command::Exit,             Command::ResetCashSettings, Command::ResetSystemSettings,
         Command::EnterMove,        Command::ToggleMarkColumn,  Command::ToggleYearCodeColumn,
         Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
-        Command::YearBoxEdited,
+        Command::YearBoxEdited,    Command::JumpToFirstRow,     Command::JumpToLastRow,
+        Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
