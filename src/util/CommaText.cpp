@@ -57,6 +57,22 @@ QString toCommaText(const QStringList &items)
     return out;
 }
 
+inline void CommaTextReader::skipBlanks()
+{
+    const qsizetype n = m_text.size();
+    while (m_pos < n && isBlankOrControl(m_text[m_pos]))
+        ++m_pos;
+}
+
+// The position of the next double quote from `from` on, or the end.
+inline qsizetype CommaTextReader::nextQuote(qsizetype from) const
+{
+    const qsizetype n = m_text.size();
+    while (from < n && m_text[from] != u'"')
+        ++from;
+    return from;
+}
+
 CommaTextReader::CommaTextReader(QStringView text)
 {
     // The list form ends at a NUL, as it always did; reading on would stall
@@ -64,13 +80,6 @@ CommaTextReader::CommaTextReader(QStringView text)
     const qsizetype nul = text.indexOf(QChar(0));
     m_text = nul >= 0 ? text.first(nul) : text;
     skipBlanks();
-}
-
-void CommaTextReader::skipBlanks()
-{
-    const qsizetype n = m_text.size();
-    while (m_pos < n && isBlankOrControl(m_text[m_pos]))
-        ++m_pos;
 }
 
 bool CommaTextReader::next(QStringView &item)
@@ -85,16 +94,16 @@ bool CommaTextReader::next(QStringView &item)
         return false;
     if (m_text[m_pos] == u'"') {
         const qsizetype start = ++m_pos;
-        qsizetype quote = m_text.indexOf(u'"', m_pos);
-        if (quote < 0) {
+        qsizetype quote = nextQuote(start);
+        if (quote == n) {
             // An unclosed quote runs to the end.
             item = m_text.sliced(start);
             m_pos = n;
         } else if (quote + 1 < n && m_text[quote + 1] == u'"') {
             // Doubled quotes stand for one: the item is built in the buffer.
-            m_unquoted.clear();
+            m_unquoted.resize(0); // keeps its room for the next one
             while (true) {
-                if (quote < 0) {
+                if (quote == n) {
                     m_unquoted += m_text.sliced(m_pos);
                     m_pos = n;
                     break;
@@ -103,7 +112,7 @@ bool CommaTextReader::next(QStringView &item)
                 if (quote + 1 < n && m_text[quote + 1] == u'"') {
                     m_unquoted += u'"';
                     m_pos = quote + 2;
-                    quote = m_text.indexOf(u'"', m_pos);
+                    quote = nextQuote(m_pos);
                     continue;
                 }
                 m_pos = quote + 1;

@@ -29,6 +29,7 @@ public:
 
 private:
     void skipBlanks();
+    qsizetype nextQuote(qsizetype from) const;
 
     QStringView m_text;
     qsizetype m_pos = 0;
