@@ -40,6 +40,36 @@ QString trimBlanks(const QString &s)
     return s.mid(b, e - b);
 }
 
+// trimBlanks on a cell of the table, written back only when it changes.
+void trimCell(LedgerTable &t, int col, int row)
+{
+    const QString &text = t.cell(col, row);
+    if (!text.isEmpty() && (text.front().unicode() <= u' ' || text.back().unicode() <= u' '))
+        t.setCell(col, row, trimBlanks(text));
+}
+
+// A stored year code is kept when it reads as a number from 1900 on, as
+// QString::toLongLong reads it; plain digits are read without it.
+bool isKeptYearCode(const QString &code)
+{
+    if (code.size() <= 18) {
+        qlonglong value = 0;
+        bool digits = !code.isEmpty();
+        for (QChar c : code) {
+            if (c.unicode() < u'0' || c.unicode() > u'9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return value >= 1900;
+    }
+    bool isNumber = false;
+    const qlonglong value = code.toLongLong(&isNumber);
+    return isNumber && value >= 1900;
+}
+
 QString trimRightBlanks(const QString &s)
 {
     qsizetype e = s.size();
@@ -395,8 +425,8 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
             if (t.cell(c, r) == QLatin1String(" "))
                 t.setCell(c, r, QString());
         }
-        t.setCell(cDate, r, trimBlanks(t.cell(cDate, r)));
-        t.setCell(cCode, r, trimBlanks(t.cell(cCode, r)));
+        trimCell(t, cDate, r);
+        trimCell(t, cCode, r);
         if (t.cell(cMark, r) == QLatin1String("*"))
             t.setCell(cMark, r, QString());
         if (r == 0)
@@ -426,9 +456,7 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
             yearCodeNotice = yearCodeNotice || date.size() == 5;
             continue;
         }
-        bool isNumber = false;
-        const qlonglong value = code.toLongLong(&isNumber);
-        if (isNumber && value >= 1900)
+        if (isKeptYearCode(code))
             continue;
         const std::optional<QString> made = buildYearCode(date, dsgYear, modes, eraBox, ctx.era);
         if (!made) {

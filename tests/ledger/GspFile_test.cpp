@@ -386,6 +386,14 @@ TEST(GspFile, YearCodesMadeOnRead)
         {"code below 1900 made again", false, "", false, {"1,2024.03.01,,,a,,,,,1899"}, {"20240301"}, false, false},
         {"a four-digit year is a number of at least 1900", false, "", false,
          {"1,2024.03.01,,,a,,,,,2024"}, {"2024"}, false, false},
+        {"stored codes read as numbers", false, "", false,
+         {"1,2024.03.01,,,a,,,,,+2024", "2,2024.03.01,,,a,,,,,002024", "3,2024.03.01,,,a,,,,,\" 2025 \"",
+          "4,2024.03.01,,,a,,,,,1000000000000000000"},
+         {"+2024", "002024", "2025", "1000000000000000000"}, false, false},
+        {"stored codes that are no number from 1900 on", false, "", false,
+         {"1,2024.03.01,,,a,,,,,-2024", "2,2024.03.02,,,a,,,,,20x4", "3,2024.03.03,,,a,,,,,99999999999999999999",
+          "4,2024.03.04,,,a,,,,,0001899"},
+         {"20240301", "20240302", "20240303", "20240304"}, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
