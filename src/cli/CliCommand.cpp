@@ -30,6 +30,11 @@ void printLine(const QString &line)
     std::fputc('\n', stdout);
 }
 
+void printUtf8(QByteArrayView bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
 void printError(const QString &line)
 {
     QString flat = line;

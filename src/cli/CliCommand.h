@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,8 @@ const QList<CliCommandInfo> &registeredCommands();
 // Output helpers: UTF-8, LF line ends.
 void printLine(const QString &line);
 void printError(const QString &line);
+// Bytes already in UTF-8, written to stdout as they are.
+void printUtf8(QByteArrayView bytes);
 
 // Option parsing shared by the subcommands: takes "--name VALUE" out of args.
 // Throws CliError when the option is present without a value.

@@ -49,9 +49,8 @@ int runRecalc(const QStringList &arguments)
         printError(message);
     if (result.failed)
         throw CliError{result.failureMessage};
-    QString text = formatTsvLedger(ledger.keys, ledger.table);
-    text.chop(1);
-    printLine(text);
+    // The text ends with its line feed.
+    writeTsvLedgerUtf8(ledger.keys, ledger.table, &printUtf8);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
 #include <limits>
 
 namespace cashbook {
@@ -39,6 +40,36 @@ QString trimBlanks(const QString &s)
     return s.mid(b, e - b);
 }
 
+// trimBlanks on a cell of the table, written back only when it changes.
+void trimCell(LedgerTable &t, int col, int row)
+{
+    const QString &text = t.cell(col, row);
+    if (!text.isEmpty() && (text.front().unicode() <= u' ' || text.back().unicode() <= u' '))
+        t.setCell(col, row, trimBlanks(text));
+}
+
+// A stored year code is kept when it reads as a number from 1900 on, as
+// QString::toLongLong reads it; plain digits are read without it.
+bool isKeptYearCode(const QString &code)
+{
+    if (code.size() <= 18) {
+        qlonglong value = 0;
+        bool digits = !code.isEmpty();
+        for (QChar c : code) {
+            if (c.unicode() < u'0' || c.unicode() > u'9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return value >= 1900;
+    }
+    bool isNumber = false;
+    const qlonglong value = code.toLongLong(&isNumber);
+    return isNumber && value >= 1900;
+}
+
 QString trimRightBlanks(const QString &s)
 {
     qsizetype e = s.size();
@@ -55,7 +86,8 @@ class BlockReader final
 public:
     explicit BlockReader(const QByteArray &bytes) : m_bytes(bytes) {}
 
-    BlockStatus next(QByteArray &out)
+    // `out` views the reader's bytes.
+    BlockStatus next(QByteArrayView &out)
     {
         if (m_bytes.size() - m_pos < 4)
             return BlockStatus::End;
@@ -64,7 +96,7 @@ public:
         m_pos += 4;
         if (n < 0 || qint64(n) > qint64(m_bytes.size() - m_pos))
             return BlockStatus::Damaged;
-        out = m_bytes.mid(m_pos, n);
+        out = QByteArrayView(m_bytes).sliced(m_pos, n);
         m_pos += n;
         return BlockStatus::Ok;
     }
@@ -74,7 +106,7 @@ private:
     qsizetype m_pos = 0;
 };
 
-std::optional<QStringList> blockLines(const QByteArray &block)
+std::optional<QStringList> blockLines(QByteArrayView block)
 {
     const DecodedText decoded = decodeCp932(block);
     if (!decoded.ok)
@@ -82,26 +114,88 @@ std::optional<QStringList> blockLines(const QByteArray &block)
     return splitLines(decoded.text);
 }
 
-// One block as stored; nothing when a line would break into two or a
-// character has no place in the code page.
-std::optional<QByteArray> encodeBlock(const QStringList &lines)
+// The lines of the row block as splitLines counts them in its text: a LF
+// ends a line, and what follows the last LF is one more.
+qsizetype lineCount(QByteArrayView block)
 {
-    for (const QString &line : lines) {
-        if (line.contains(u'\n'))
-            return std::nullopt;
+    const char *p = block.data();
+    const char *const end = p + block.size();
+    qsizetype n = 0;
+    while (const void *lf = std::memchr(p, '\n', size_t(end - p))) {
+        ++n;
+        p = static_cast<const char *>(lf) + 1;
     }
-    const std::optional<QByteArray> text = encodeCp932(joinLinesCrLf(lines));
-    if (!text || text->size() > std::numeric_limits<qint32>::max() - 4)
-        return std::nullopt;
-    const quint32 n = quint32(text->size());
-    QByteArray out;
-    out.reserve(text->size() + 4);
+    return p < end ? n + 1 : n;
+}
+
+// The rows of the row block into the table, one line each, decoded a piece
+// at a time; items beyond the columns are dropped, and a cell equal to the
+// one above it shares its text. False when a byte sequence is not valid in
+// the code page.
+bool readRows(LedgerTable &t, QByteArrayView block)
+{
+    const int n = t.columnCount();
+    Cp932PieceDecoder pieces(block);
+    QStringView piece;
+    QStringList above;
+    int r = 0;
+    while (pieces.next(piece)) {
+        qsizetype start = 0;
+        while (start < piece.size() && r < t.rowCount()) {
+            qsizetype end = piece.indexOf(u'\n', start);
+            if (end < 0)
+                end = piece.size();
+            QStringView line = piece.sliced(start, end - start);
+            start = end + 1;
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            QStringList cells;
+            cells.reserve(n);
+            CommaTextReader items(line);
+            QStringView item;
+            while (cells.size() < n && items.next(item)) {
+                const qsizetype c = cells.size();
+                if (item.isEmpty())
+                    cells.append(QString());
+                else if (c < above.size() && above.at(c) == item)
+                    cells.append(above.at(c));
+                else
+                    cells.append(item.toString());
+            }
+            cells.resize(n);
+            above = cells;
+            t.setRow(r++, std::move(cells));
+        }
+    }
+    return pieces.ok();
+}
+
+// One block as stored, appended to `out`: the length, then the text in the
+// code page. False, with `out` as it was, when a character has no place in
+// the code page or the block would be too long.
+bool appendBlock(QByteArray &out, const QString &text)
+{
+    const std::optional<QByteArray> bytes = encodeCp932(text);
+    if (!bytes || bytes->size() > std::numeric_limits<qint32>::max() - 4)
+        return false;
+    const quint32 n = quint32(bytes->size());
+    out.reserve(out.size() + 4 + bytes->size());
     out.append(char(n & 0xFF));
     out.append(char((n >> 8) & 0xFF));
     out.append(char((n >> 16) & 0xFF));
     out.append(char((n >> 24) & 0xFF));
-    out.append(*text);
-    return out;
+    out.append(*bytes);
+    return true;
+}
+
+// A block of lines; false when a line would break into two.
+bool appendBlock(QByteArray &out, const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        if (line.contains(u'\n'))
+            return false;
+    }
+    return appendBlock(out, joinLinesCrLf(lines));
 }
 
 QString normalizedPath(const QString &path)
@@ -251,7 +345,7 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
     const GspMessage brokenPage{MsgKind::Error, kGspBrokenPageMessage};
 
     BlockReader reader(bytes);
-    QByteArray block;
+    QByteArrayView block;
     GspBook book;
 
     // Page property block.
@@ -309,14 +403,14 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
     // Row block.
     if (reader.next(block) != BlockStatus::Ok)
         return fail(std::nullopt);
-    const std::optional<QStringList> rowLines = blockLines(block);
-    if (!rowLines || rowLines->isEmpty())
+    const qsizetype rowCount = lineCount(block);
+    if (rowCount == 0)
         return fail(std::nullopt);
     LedgerTable &t = book.table;
     t.setColumnCount(n);
-    t.setRowCount(int(std::min<qsizetype>(rowLines->size(), std::numeric_limits<int>::max())));
-    for (int r = 0; r < t.rowCount(); ++r)
-        t.setRow(r, fromCommaText(rowLines->at(r)));
+    t.setRowCount(int(std::min<qsizetype>(rowCount, std::numeric_limits<int>::max())));
+    if (!readRows(t, block))
+        return fail(std::nullopt);
 
     const ColumnMap map(book.keys);
     const int cDate = map.wmd(), cCode = map.wym(), cMark = map.wmk();
@@ -331,8 +425,8 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
             if (t.cell(c, r) == QLatin1String(" "))
                 t.setCell(c, r, QString());
         }
-        t.setCell(cDate, r, trimBlanks(t.cell(cDate, r)));
-        t.setCell(cCode, r, trimBlanks(t.cell(cCode, r)));
+        trimCell(t, cDate, r);
+        trimCell(t, cCode, r);
         if (t.cell(cMark, r) == QLatin1String("*"))
             t.setCell(cMark, r, QString());
         if (r == 0)
@@ -362,9 +456,7 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
             yearCodeNotice = yearCodeNotice || date.size() == 5;
             continue;
         }
-        bool isNumber = false;
-        const qlonglong value = code.toLongLong(&isNumber);
-        if (isNumber && value >= 1900)
+        if (isKeptYearCode(code))
             continue;
         const std::optional<QString> made = buildYearCode(date, dsgYear, modes, eraBox, ctx.era);
         if (!made) {
@@ -496,8 +588,8 @@ std::optional<QByteArray> gspBytes(GspBook &book, const GspWriteContext &ctx, QL
         page.append(QString::number(book.formats.decimals(c)));
     for (int c = 0; c < n; ++c)
         page.append(QString::number(storedColumnSwitch(book.formats.showZero(c), c)));
-    const std::optional<QByteArray> pageBlock = encodeBlock(page);
-    if (!pageBlock) {
+    QByteArray out;
+    if (!appendBlock(out, page)) {
         messages.append({MsgKind::Error, kGspSavePageMessage});
         return std::nullopt;
     }
@@ -506,8 +598,15 @@ std::optional<QByteArray> gspBytes(GspBook &book, const GspWriteContext &ctx, QL
     LedgerTable &t = book.table;
     const ColumnMap map(book.keys);
     const int titleCols[] = {map.wkm(), map.skm()};
-    QStringList rows;
-    rows.reserve(t.rowCount());
+    qsizetype rowsSize = 0;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        for (int c = 0; c < t.columnCount(); ++c)
+            rowsSize += t.cell(c, r).size() + 3; // the comma and perhaps two quotes
+        rowsSize += 2;
+    }
+    QString rows;
+    rows.reserve(rowsSize);
+    bool lineBreak = false; // a line break inside a cell would break its row in two
     for (int r = 0; r < t.rowCount(); ++r) {
         for (int c : titleCols) {
             if (c < 0)
@@ -518,22 +617,21 @@ std::optional<QByteArray> gspBytes(GspBook &book, const GspWriteContext &ctx, QL
             if (cell != t.cell(c, r))
                 t.setCell(c, r, cell);
         }
-        rows.append(toCommaText(t.row(r)));
+        const qsizetype lineStart = rows.size();
+        appendCommaText(rows, t.row(r));
+        lineBreak = lineBreak || QStringView(rows).sliced(lineStart).contains(u'\n');
+        rows += QLatin1String("\r\n");
     }
-    const std::optional<QByteArray> rowBlock = encodeBlock(rows);
-    if (!rowBlock) {
+    if (lineBreak || !appendBlock(out, rows)) {
         messages.append({MsgKind::Error, kGspSaveRowsMessage});
         return std::nullopt;
     }
 
-    QByteArray out = *pageBlock + *rowBlock;
     for (int k = 0; k < book.frames.count; ++k) {
-        const std::optional<QByteArray> frameBlock = encodeBlock(frameRecordLines(book.frames[k], ctx.version));
-        if (!frameBlock) {
+        if (!appendBlock(out, frameRecordLines(book.frames[k], ctx.version))) {
             messages.append({MsgKind::Error, kGspSaveFramesMessage});
             return std::nullopt;
         }
-        out += *frameBlock;
     }
     return out;
 }

@@ -2,10 +2,6 @@
 
 namespace cashbook {
 
-namespace {
-const QString kEmpty;
-}
-
 LedgerTable::LedgerTable(int columns, int rows)
 {
     m_columns = qMax(0, columns);
@@ -20,11 +16,9 @@ void LedgerTable::setRowCount(int rows)
     if (rows < rowCount()) {
         m_rows.resize(rows);
     } else {
-        QStringList empty;
-        for (int i = 0; i < m_columns; ++i)
-            empty.append(QString());
-        while (m_rows.size() < rows)
-            m_rows.append(empty);
+        // The new rows share one list of empty cells until they are written.
+        const QStringList empty(m_columns);
+        m_rows.insert(m_rows.size(), rows - m_rows.size(), empty);
     }
     notifyReset();
 }
@@ -53,11 +47,10 @@ void LedgerTable::replaceContents(LedgerTable &&other)
     notifyReset();
 }
 
-const QString &LedgerTable::cell(int col, int row) const
+const QString &LedgerTable::emptyCell()
 {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= m_columns)
-        return kEmpty;
-    return m_rows.at(row).at(col);
+    static const QString empty;
+    return empty;
 }
 
 void LedgerTable::setCell(int col, int row, const QString &text)
@@ -85,6 +78,17 @@ void LedgerTable::setRow(int r, const QStringList &cells)
     QStringList &target = m_rows[r];
     for (int c = 0; c < m_columns; ++c)
         target[c] = c < cells.size() ? cells.at(c) : QString();
+    if (m_columns > 0)
+        notifyRange(0, r, m_columns - 1, r);
+}
+
+void LedgerTable::setRow(int r, QStringList &&cells)
+{
+    if (r < 0 || r >= rowCount())
+        return;
+    if (cells.size() != m_columns)
+        cells.resize(m_columns);
+    m_rows[r] = std::move(cells);
     if (m_columns > 0)
         notifyRange(0, r, m_columns - 1, r);
 }

@@ -39,12 +39,18 @@ public:
     void setColumnCount(int columns);
 
     // Out-of-range reads give an empty text; out-of-range writes are ignored.
-    const QString &cell(int col, int row) const;
+    const QString &cell(int col, int row) const
+    {
+        if (row < 0 || row >= rowCount() || col < 0 || col >= m_columns)
+            return emptyCell();
+        return m_rows.at(row).at(col);
+    }
     void setCell(int col, int row, const QString &text);
 
     QStringList row(int r) const;
     // Cells beyond the given list become empty.
     void setRow(int r, const QStringList &cells);
+    void setRow(int r, QStringList &&cells);
     void insertRows(int at, int count = 1);
     void removeRows(int at, int count = 1);
     void clearRow(int r);
@@ -66,6 +72,7 @@ public:
     }
 
 private:
+    static const QString &emptyCell();
     void notifyCell(int col, int row);
     void notifyRange(int firstCol, int firstRow, int lastCol, int lastRow);
     void notifyReset();

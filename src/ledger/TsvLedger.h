@@ -2,8 +2,12 @@
 
 #include "ledger/LedgerTable.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace cashbook {
 
@@ -19,5 +23,11 @@ struct TsvLedger
 [[nodiscard]] bool parseTsvLedger(const QString &text, TsvLedger &out, QString &error);
 // Rows 1 onward, LF line ends, a final LF.
 QString formatTsvLedger(const QStringList &keys, const LedgerTable &table);
+// The same text in UTF-8 (a lone surrogate becomes '?' as in
+// QString::toUtf8), handed to `write` a piece of some kilobytes at a time.
+void writeTsvLedgerUtf8(const QStringList &keys, const LedgerTable &table,
+                        const std::function<void(QByteArrayView piece)> &write);
+// All of it in one array.
+QByteArray formatTsvLedgerUtf8(const QStringList &keys, const LedgerTable &table);
 
 } // namespace cashbook

@@ -6,7 +6,7 @@ namespace {
 
 bool isBlankOrControl(QChar c) { return c.unicode() <= u' '; }
 
-bool needsQuotes(const QString &item)
+bool needsQuotes(QStringView item)
 {
     for (QChar c : item) {
         if (isBlankOrControl(c) || c == u'"' || c == u',')
@@ -15,72 +15,137 @@ bool needsQuotes(const QString &item)
     return false;
 }
 
-QString quoted(const QString &item)
+void appendQuoted(QString &out, QStringView item)
 {
-    QString out = item;
-    out.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
+    out += u'"';
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype quote = item.indexOf(u'"', from);
+        if (quote < 0)
+            break;
+        out += item.sliced(from, quote + 1 - from);
+        out += u'"';
+        from = quote + 1;
+    }
+    out += item.sliced(from);
+    out += u'"';
 }
 
 } // namespace
 
-QString toCommaText(const QStringList &items)
+void appendCommaText(QString &out, const QStringList &items)
 {
-    if (items.size() == 1 && items.first().isEmpty())
-        return QStringLiteral("\"\"");
-    QString out;
+    if (items.size() == 1 && items.first().isEmpty()) {
+        out += QLatin1String("\"\"");
+        return;
+    }
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)
-            out += QLatin1Char(',');
-        out += needsQuotes(items.at(i)) ? quoted(items.at(i)) : items.at(i);
+            out += u',';
+        const QString &item = items.at(i);
+        if (needsQuotes(item))
+            appendQuoted(out, item);
+        else
+            out += item;
     }
+}
+
+QString toCommaText(const QStringList &items)
+{
+    QString out;
+    appendCommaText(out, items);
     return out;
+}
+
+inline void CommaTextReader::skipBlanks()
+{
+    const qsizetype n = m_text.size();
+    while (m_pos < n && isBlankOrControl(m_text[m_pos]))
+        ++m_pos;
+}
+
+// The position of the next double quote from `from` on, or the end.
+inline qsizetype CommaTextReader::nextQuote(qsizetype from) const
+{
+    const qsizetype n = m_text.size();
+    while (from < n && m_text[from] != u'"')
+        ++from;
+    return from;
+}
+
+CommaTextReader::CommaTextReader(QStringView text)
+{
+    // The list form ends at a NUL, as it always did; reading on would stall
+    // on the NUL, which is neither a blank to skip nor part of an item.
+    const qsizetype nul = text.indexOf(QChar(0));
+    m_text = nul >= 0 ? text.first(nul) : text;
+    skipBlanks();
+}
+
+bool CommaTextReader::next(QStringView &item)
+{
+    if (m_emptyTail) {
+        m_emptyTail = false;
+        item = QStringView();
+        return true;
+    }
+    const qsizetype n = m_text.size();
+    if (m_pos >= n)
+        return false;
+    if (m_text[m_pos] == u'"') {
+        const qsizetype start = ++m_pos;
+        qsizetype quote = nextQuote(start);
+        if (quote == n) {
+            // An unclosed quote runs to the end.
+            item = m_text.sliced(start);
+            m_pos = n;
+        } else if (quote + 1 < n && m_text[quote + 1] == u'"') {
+            // Doubled quotes stand for one: the item is built in the buffer.
+            m_unquoted.resize(0); // keeps its room for the next one
+            while (true) {
+                if (quote == n) {
+                    m_unquoted += m_text.sliced(m_pos);
+                    m_pos = n;
+                    break;
+                }
+                m_unquoted += m_text.sliced(m_pos, quote - m_pos);
+                if (quote + 1 < n && m_text[quote + 1] == u'"') {
+                    m_unquoted += u'"';
+                    m_pos = quote + 2;
+                    quote = nextQuote(m_pos);
+                    continue;
+                }
+                m_pos = quote + 1;
+                break;
+            }
+            item = m_unquoted;
+        } else {
+            item = m_text.sliced(start, quote - start);
+            m_pos = quote + 1;
+        }
+    } else {
+        const qsizetype start = m_pos;
+        while (m_pos < n && !isBlankOrControl(m_text[m_pos]) && m_text[m_pos] != u',')
+            ++m_pos;
+        item = m_text.sliced(start, m_pos - start);
+    }
+    skipBlanks();
+    if (m_pos < n && m_text[m_pos] == u',') {
+        if (m_pos + 1 == n)
+            m_emptyTail = true;
+        ++m_pos;
+        skipBlanks();
+    }
+    return true;
 }
 
 QStringList fromCommaText(const QString &text)
 {
     QStringList items;
-    // The list form ends at a NUL, as it always did; reading on would stall
-    // on the NUL, which is neither a blank to skip nor part of an item.
-    const qsizetype nul = text.indexOf(QChar(0));
-    const qsizetype n = nul >= 0 ? nul : text.size();
-    qsizetype p = 0;
-    auto skipBlanks = [&] {
-        while (p < n && text.at(p).unicode() >= 1 && isBlankOrControl(text.at(p)))
-            ++p;
-    };
-    skipBlanks();
-    while (p < n) {
-        QString item;
-        if (text.at(p) == u'"') {
-            ++p;
-            while (p < n) {
-                if (text.at(p) == u'"') {
-                    if (p + 1 < n && text.at(p + 1) == u'"') {
-                        item += QLatin1Char('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                item += text.at(p++);
-            }
-        } else {
-            const qsizetype start = p;
-            while (p < n && !isBlankOrControl(text.at(p)) && text.at(p) != u',')
-                ++p;
-            item = text.mid(start, p - start);
-        }
-        items.append(item);
-        skipBlanks();
-        if (p < n && text.at(p) == u',') {
-            if (p + 1 == n)
-                items.append(QString());
-            ++p;
-            skipBlanks();
-        }
-    }
+    CommaTextReader reader(text);
+    QStringView item;
+    while (reader.next(item))
+        items.append(item.toString());
     return items;
 }
 

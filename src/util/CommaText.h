@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace cashbook {
 
@@ -10,6 +11,31 @@ namespace cashbook {
 // a double quote is put in double quotes with inner quotes doubled.
 QString toCommaText(const QStringList &items);
 QStringList fromCommaText(const QString &text);
+// toCommaText(items) appended to `out`.
+void appendCommaText(QString &out, const QStringList &items);
+
+// The items of the list form one at a time, as fromCommaText splits them,
+// without copying the text.
+class CommaTextReader final
+{
+public:
+    // `text` must outlive the reader and the items it gives.
+    explicit CommaTextReader(QStringView text);
+
+    // The next item; false when there is none left. The item views the text,
+    // or, for a quoted item with doubled quotes, a buffer of the reader that
+    // the next call overwrites.
+    bool next(QStringView &item);
+
+private:
+    void skipBlanks();
+    qsizetype nextQuote(qsizetype from) const;
+
+    QStringView m_text;
+    qsizetype m_pos = 0;
+    bool m_emptyTail = false; // a comma ended the text: one empty item follows
+    QString m_unquoted;
+};
 
 // The CSV line rule of deposit books, the clipboard, transfers and CSV
 // exchange: every field is followed by a comma; only a field holding a comma

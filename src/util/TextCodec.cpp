@@ -1,21 +1,52 @@
 #include "util/TextCodec.h"
 
-#include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <cstring>
 
 namespace cashbook {
 
 namespace {
-constexpr const char *kCodePage = "windows-31j";
-}
 
-DecodedText decodeCp932(const QByteArray &bytes)
+constexpr const char *kCodePage = "windows-31j";
+
+} // namespace
+
+DecodedText decodeCp932(QByteArrayView bytes)
 {
     QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
     DecodedText out;
     out.text = decoder.decode(bytes);
     out.ok = !decoder.hasError();
     return out;
+}
+
+Cp932PieceDecoder::Cp932PieceDecoder(QByteArrayView bytes, qsizetype pieceBytes)
+    : m_decoder(kCodePage, QStringConverter::Flag::Stateless), m_bytes(bytes), m_pieceBytes(qMax<qsizetype>(1, pieceBytes))
+{
+}
+
+bool Cp932PieceDecoder::next(QStringView &piece)
+{
+    const qsizetype size = m_bytes.size();
+    if (m_pos >= size)
+        return false;
+    qsizetype end = size;
+    if (size - m_pos > m_pieceBytes) {
+        const qsizetype from = m_pos + m_pieceBytes - 1;
+        const void *lf = std::memchr(m_bytes.data() + from, '\n', size_t(size - from));
+        if (lf)
+            end = static_cast<const char *>(lf) - m_bytes.data() + 1;
+    }
+    const QByteArrayView bytes = m_bytes.sliced(m_pos, end - m_pos);
+    m_pos = end;
+    const qsizetype room = m_decoder.requiredSpace(bytes.size());
+    if (m_buffer.size() < room)
+        m_buffer.resize(room);
+    QChar *const begin = m_buffer.data();
+    const QChar *const last = m_decoder.appendToBuffer(begin, bytes);
+    piece = QStringView(begin, last - begin);
+    return true;
 }
 
 std::optional<QByteArray> encodeCp932(const QString &text, EncodeError *error)
@@ -42,16 +73,36 @@ std::optional<QByteArray> encodeCp932(const QString &text, EncodeError *error)
     return std::nullopt;
 }
 
-QStringList splitLines(const QString &text)
+QList<QStringView> splitLineViews(QStringView text)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // The final line ending leaves one empty piece behind.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
+    QList<QStringView> lines;
+    lines.reserve(text.count(u'\n') + 1);
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) {
+            // The final line ending leaves one empty piece behind.
+            if (start < text.size())
+                lines.append(text.sliced(start));
+            break;
+        }
+        lines.append(text.sliced(start, end - start));
+        start = end + 1;
+    }
+    for (QStringView &line : lines) {
+        if (line.endsWith(u'\r'))
             line.chop(1);
     }
+    return lines;
+}
+
+QStringList splitLines(const QString &text)
+{
+    const QList<QStringView> views = splitLineViews(text);
+    QStringList lines;
+    lines.reserve(views.size());
+    for (QStringView line : views)
+        lines.append(line.toString());
     return lines;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -16,7 +20,32 @@ struct DecodedText
     bool ok = true; // false when a byte sequence is not valid in the code page
 };
 
-DecodedText decodeCp932(const QByteArray &bytes);
+DecodedText decodeCp932(QByteArrayView bytes);
+
+// Text in the code page decoded a piece at a time, so that a large text is
+// never held decoded all at once: each piece is whole lines, ending just
+// after a LF byte (which is never part of a two-byte character) or at the
+// end, and is decoded into a buffer that the next piece reuses. The pieces
+// joined are decodeCp932's text.
+class Cp932PieceDecoder final
+{
+public:
+    // `bytes` must outlive the decoder.
+    explicit Cp932PieceDecoder(QByteArrayView bytes, qsizetype pieceBytes = 64 * 1024);
+
+    // The next piece; false after the last one. The view stays valid until
+    // the next call.
+    bool next(QStringView &piece);
+    // False once a byte sequence was not valid in the code page.
+    bool ok() const { return !m_decoder.hasError(); }
+
+private:
+    QStringDecoder m_decoder;
+    QByteArrayView m_bytes;
+    qsizetype m_pieceBytes;
+    qsizetype m_pos = 0;
+    QString m_buffer;
+};
 
 struct EncodeError
 {
@@ -30,6 +59,8 @@ std::optional<QByteArray> encodeCp932(const QString &text, EncodeError *error = 
 // Lines as stored: each ended by CR LF, the last one included. Reading also
 // takes bare LF so that a file edited elsewhere still opens.
 QStringList splitLines(const QString &text);
+// The same lines as views of `text`, which must outlive them.
+QList<QStringView> splitLineViews(QStringView text);
 QString joinLinesCrLf(const QStringList &lines);
 
 } // namespace cashbook

@@ -323,6 +323,51 @@ TEST(GspFile, RowCorrectionsOnRead)
     EXPECT_EQ(r.lastDatedRow, 3);
 }
 
+// A new ledger with Western dates whose row block, after its title line, is
+// `rowText` as given: line ends, quoting and all.
+QByteArray rowTextFixture(const QString &rowText)
+{
+    NewLedgerOptions o;
+    o.westernDates = true;
+    GspBook b = newLedger(o);
+    QList<GspMessage> m;
+    const QList<QStringList> blocks = gspBlocks(gspBytes(b, GspWriteContext{}, m).value());
+    return gspBlock(blocks[0]) + lengthPrefixed(encodeCp932(joinLinesCrLf({blocks[1].first()}) + rowText).value());
+}
+
+TEST(GspFile, RowLinesReadItemByItem)
+{
+    // keys: wno,wmd,wkc,wkm,wtn,wnk,wsk,wzk,wmk,wym
+    const GspReadResult r = readBytes(rowTextFixture(QString::fromUtf8(
+        "1,2024.01.05,,売上,\"say \"\"hi\"\"\",100,,,,20240105\r\n"
+        "2,2024.01.05,,売上,ab,100,,,,20240105\n"                        // a bare LF
+        "3,2024.01.05,,売上高,ab,200,,,,20240105,extra,more\r\n"        // items beyond the columns
+        "4,2024.01.06,,,\"open, to the end")));                         // no line end, no closing quote
+    ASSERT_FALSE(r.failed()) << texts(r.messages).join(u' ').toStdString();
+    const GspBook &b = *r.book;
+    ASSERT_EQ(b.table.rowCount(), 5);
+    struct Cell { int row; QString key; QString text; };
+    const Cell cells[] = {
+        {1, key::wtn, QStringLiteral("say \"hi\"")},
+        {1, key::wkm, QString::fromUtf8("売上")},
+        {2, key::wkm, QString::fromUtf8("売上")},
+        {2, key::wtn, QStringLiteral("ab")},
+        {2, key::wym, QStringLiteral("20240105")},
+        {3, key::wkm, QString::fromUtf8("売上高")}, // differs from the cell above only at its end
+        {3, key::wtn, QStringLiteral("ab")},
+        {3, key::wnk, QStringLiteral("200")},
+        {3, key::wym, QStringLiteral("20240105")},
+        {4, key::wmd, QStringLiteral("2024.01.06")},
+        {4, key::wkm, QString()},
+        {4, key::wtn, QStringLiteral("open, to the end")},
+        {4, key::wnk, QString()},
+        {4, key::wym, QStringLiteral("20240106")}, // made on reading
+    };
+    for (const Cell &c : cells)
+        EXPECT_EQ(b.table.cell(col(b, c.key), c.row), c.text) << c.row << " " << c.key.toStdString();
+    EXPECT_EQ(b.table.columnCount(), 10);
+}
+
 TEST(GspFile, YearCodesMadeOnRead)
 {
     struct Case {
@@ -342,6 +387,14 @@ TEST(GspFile, YearCodesMadeOnRead)
         {"code below 1900 made again", false, "", false, {"1,2024.03.01,,,a,,,,,1899"}, {"20240301"}, false, false},
         {"a four-digit year is a number of at least 1900", false, "", false,
          {"1,2024.03.01,,,a,,,,,2024"}, {"2024"}, false, false},
+        {"stored codes read as numbers", false, "", false,
+         {"1,2024.03.01,,,a,,,,,+2024", "2,2024.03.01,,,a,,,,,002024", "3,2024.03.01,,,a,,,,,\" 2025 \"",
+          "4,2024.03.01,,,a,,,,,1000000000000000000"},
+         {"+2024", "002024", "2025", "1000000000000000000"}, false, false},
+        {"stored codes that are no number from 1900 on", false, "", false,
+         {"1,2024.03.01,,,a,,,,,-2024", "2,2024.03.02,,,a,,,,,20x4", "3,2024.03.03,,,a,,,,,99999999999999999999",
+          "4,2024.03.04,,,a,,,,,0001899"},
+         {"20240301", "20240302", "20240303", "20240304"}, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -486,6 +539,19 @@ TEST(GspFile, UnstorableTextFailsTheSaveAndKeepsTheOldFile)
         EXPECT_EQ(texts(w.messages), QStringList{c.message});
         EXPECT_EQ(readWholeFile(path).value(), before);
     }
+}
+
+// The titles of the rows below a cell that cannot be stored are still trimmed.
+TEST(GspFile, FailedRowBlockStillTrimsEveryTitle)
+{
+    GspBook b = sampleBook();
+    const int wkm = col(b, key::wkm);
+    b.table.setCell(col(b, key::wtn), 1, QStringLiteral("a\nb"));
+    b.table.setCell(wkm, 2, QString::fromUtf8("消耗品費　"));
+    QList<GspMessage> m;
+    EXPECT_FALSE(gspBytes(b, GspWriteContext{}, m).has_value());
+    EXPECT_EQ(texts(m), QStringList{kGspSaveRowsMessage});
+    EXPECT_EQ(b.table.cell(wkm, 2), QString::fromUtf8("消耗品費"));
 }
 
 TEST(GspFile, MainTableFontsAfterReading)

@@ -35,6 +35,58 @@ TEST(CommaText, ReadsTheLooseForms)
         EXPECT_EQ(fromCommaText(QString::fromUtf8(c.text)), c.items) << c.text;
 }
 
+TEST(CommaText, QuotedItemsAndTheEndOfTheList)
+{
+    struct Case { QString text; QStringList items; };
+    const Case cases[] = {
+        {QStringLiteral("a,\"b\"\"c\",d"), {"a", "b\"c", "d"}},      // a doubled quote inside
+        {QStringLiteral("\"x\"\"\",y"), {"x\"", "y"}},               // ... at the end of the item
+        {QStringLiteral("\"\"\"\","), {"\"", ""}},                     // only a quote, then an empty tail
+        {QStringLiteral("\"open\"\""), {"open\""}},                     // unclosed after a doubled quote
+        {QStringLiteral("\"ab\"cd"), {"ab", "cd"}},                     // text after the closing quote
+        {QStringLiteral("\"a b\" , c"), {"a b", "c"}},
+        {QStringLiteral("a, "), {"a"}},                                 // no empty tail after a blank
+        {QStringLiteral(",,"), {"", "", ""}},
+        {QStringLiteral("\t"), {}},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b,c"), {"a"}}, // a NUL ends the list
+        {QStringLiteral("a,b") + QChar(0), {"a", "b"}},
+        {QStringLiteral("\"x") + QChar(0) + QStringLiteral("y\""), {"x"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fromCommaText(c.text), c.items) << qPrintable(c.text);
+        QStringList read;
+        CommaTextReader reader(c.text);
+        QStringView item;
+        while (reader.next(item))
+            read.append(item.toString());
+        EXPECT_EQ(read, c.items) << qPrintable(c.text);
+    }
+}
+
+TEST(CommaText, ReaderViewsTheTextOfPlainItems)
+{
+    const QString text = QStringLiteral("ab,\"c d\",\"e\"\"f\"");
+    CommaTextReader reader(text);
+    QStringView item;
+    ASSERT_TRUE(reader.next(item));
+    EXPECT_EQ(item.data(), text.constData());
+    ASSERT_TRUE(reader.next(item));
+    EXPECT_EQ(item.data(), text.constData() + 4);
+    EXPECT_EQ(item, QStringLiteral("c d"));
+    ASSERT_TRUE(reader.next(item));
+    EXPECT_EQ(item, QStringLiteral("e\"f"));
+    EXPECT_FALSE(reader.next(item));
+}
+
+TEST(CommaText, AppendsToWhatIsThere)
+{
+    QString out = QStringLiteral("x:");
+    appendCommaText(out, {"a", "b c"});
+    EXPECT_EQ(out, QStringLiteral("x:a,\"b c\""));
+    appendCommaText(out, {""});
+    EXPECT_EQ(out, QStringLiteral("x:a,\"b c\"\"\""));
+}
+
 TEST(CsvLine, EveryFieldIsFollowedByAComma)
 {
     struct Case { QStringList fields; const char *line; };

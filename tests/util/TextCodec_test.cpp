@@ -52,6 +52,72 @@ TEST(TextCodec, LinesEndWithCrLfTheLastIncluded)
     EXPECT_TRUE(splitLines(QString()).isEmpty());
 }
 
+TEST(TextCodec, LineViewsFollowTheSameRule)
+{
+    struct Case { QString text; QStringList lines; };
+    const Case cases[] = {
+        {QString(), {}},
+        {QStringLiteral("a"), {"a"}},
+        {QStringLiteral("a\r\n"), {"a"}},
+        {QStringLiteral("\n"), {""}},
+        {QStringLiteral("a\n\n"), {"a", ""}},       // only the last ending's piece is dropped
+        {QStringLiteral("a\n\r"), {"a", ""}},       // a CR after the last LF is a line
+        {QStringLiteral("a\rb\r\n"), {"a\rb"}},     // a CR inside a line stays
+        {QStringLiteral("a\r\r\n"), {"a\r"}},       // one CR is taken off
+        {QStringLiteral("a\r\nb"), {"a", "b"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(splitLines(c.text), c.lines) << qPrintable(c.text);
+        QStringList fromViews;
+        for (QStringView line : splitLineViews(c.text)) {
+            EXPECT_TRUE(line.isEmpty() || (line.data() >= c.text.constData()
+                                           && line.data() + line.size() <= c.text.constData() + c.text.size()));
+            fromViews.append(line.toString());
+        }
+        EXPECT_EQ(fromViews, c.lines) << qPrintable(c.text);
+    }
+}
+
+TEST(TextCodec, PiecesAreWholeLinesOfTheText)
+{
+    struct Case { const char *name; QByteArray bytes; qsizetype pieceBytes; QStringList pieces; };
+    const Case cases[] = {
+        {"each piece ends after the first LF past its size",
+         QByteArray("ab\r\n\x8c\xbb\x8b\xe0\r\n\x83\x5c\nx"), 3,
+         {"ab\r\n", "現金\r\n", "ソ\n", "x"}},
+        {"a line longer than a piece", QByteArray("abcdef\ngh"), 2, {"abcdef\n", "gh"}},
+        {"no LF after the size", QByteArray("abc\ndefgh"), 5, {"abc\ndefgh"}},
+        {"all in one piece", QByteArray("a\nb\n"), 100, {"a\nb\n"}},
+        {"nothing", QByteArray(), 4, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Cp932PieceDecoder decoder(c.bytes, c.pieceBytes);
+        QStringList pieces;
+        QStringView piece;
+        while (decoder.next(piece))
+            pieces.append(piece.toString());
+        EXPECT_TRUE(decoder.ok());
+        EXPECT_EQ(pieces, c.pieces);
+        EXPECT_EQ(pieces.join(QString()), decodeCp932(c.bytes).text);
+    }
+}
+
+TEST(TextCodec, AnInvalidPieceIsReportedToTheEnd)
+{
+    Cp932PieceDecoder decoder(QByteArray("a\n\x81\nb"), 1);
+    QStringView piece;
+    int pieces = 0;
+    bool okAfterFirst = false;
+    while (decoder.next(piece)) {
+        if (++pieces == 1)
+            okAfterFirst = decoder.ok();
+    }
+    EXPECT_EQ(pieces, 3);
+    EXPECT_TRUE(okAfterFirst);
+    EXPECT_FALSE(decoder.ok()); // the lead byte 0x81 before a LF
+}
+
 TEST(FileIo, WritesAtomicallyAndNeverHalfAFile)
 {
     QTemporaryDir dir;
