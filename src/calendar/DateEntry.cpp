@@ -56,12 +56,12 @@ bool isValidYearCode(const QString &code)
     return QDate::isValid(code.left(4).toInt(), code.mid(4, 2).toInt(), code.mid(6, 2).toInt());
 }
 
-std::optional<QString> buildYearCode(const QString &dateCell, const QString &dsgYear, const DateModes &modes,
+std::optional<QString> buildYearCode(const QString &dateCell, const QString &entryYear, const DateModes &modes,
                                        EraBox eraBox, const EraSettings &era)
 {
     if (dateCell.size() < 5)
         return std::nullopt;
-    const QString full = dateCell.size() == 5 ? dsgYear + kDot + dateCell : dateCell;
+    const QString full = dateCell.size() == 5 ? entryYear + kDot + dateCell : dateCell;
     QString code;
     if (!modes.era) {
         code = full;
@@ -86,7 +86,7 @@ DateParse parseDateEntry(const QString &text, const QString &rowYearCode, const 
     auto refuse = [&](const QString &message, bool show) {
         result.status = DateStatus::Refused;
         result.cellText.clear();
-        result.dsgYear = QStringLiteral("0");
+        result.entryYear = QStringLiteral("0");
         result.boxes = boxes;
         result.message = message;
         result.showMessage = show;
@@ -128,7 +128,7 @@ DateParse parseDateEntry(const QString &text, const QString &rowYearCode, const 
             nineteenHundreds = true;
     }
 
-    QString dsgYear = work.yearBox;
+    QString entryYear = work.yearBox;
     const qsizetype n = input.size();
     QString display;
     if (n >= 3) {
@@ -143,26 +143,26 @@ DateParse parseDateEntry(const QString &text, const QString &rowYearCode, const 
         else
             digits = input;
         if (n == 6 || n == 8) {
-            dsgYear = digits.left(eraMode ? 2 : 4);
-            work.yearBox = dsgYear;
+            entryYear = digits.left(eraMode ? 2 : 4);
+            work.yearBox = entryYear;
         }
         display = dotted(digits, eraMode);
     } else if (n >= 1) {
         const QString day = n == 1 ? QLatin1Char('0') + input : input;
-        display = ymdTemplate(eraMode, false, false, work.yearBox, ctx.picker, ctx.era).chopped(2) + day;
+        display = dateTemplate(eraMode, false, false, work.yearBox, ctx.picker, ctx.era).chopped(2) + day;
     }
 
     const QString cellText = ctx.modes.monthDayOnly ? display.right(5) : display;
 
     // Checked on the date the row will store, with the era base that will
     // be used for it, so an era date is judged in its own era.
-    const std::optional<QString> code = buildYearCode(cellText, dsgYear, ctx.modes, work.eraBox, ctx.era);
+    const std::optional<QString> code = buildYearCode(cellText, entryYear, ctx.modes, work.eraBox, ctx.era);
     if (!hasDateShape(display, eraMode) || !code || !isValidYearCode(*code))
         return refuse(kInvalidDateMessage, key != datekey::Left && key != datekey::Right);
 
     result.status = DateStatus::Accepted;
     result.cellText = cellText;
-    result.dsgYear = dsgYear;
+    result.entryYear = entryYear;
     result.yearCode = *code;
     result.boxes = work;
     return result;

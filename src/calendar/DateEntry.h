@@ -62,7 +62,7 @@ struct [[nodiscard]] DateParse
 {
     DateStatus status = DateStatus::Blank;
     QString cellText;      // what the date cell shows; empty unless accepted
-    QString dsgYear;       // year the date was built with; "0" when refused, empty when blank
+    QString entryYear;       // year the date was built with; "0" when refused, empty when blank
     QString yearCode;      // the yyyymmdd the row will store (accepted only)
     YearEraBoxes boxes;    // the boxes after the entry; the given ones unless accepted
     QString message;       // refusal text
@@ -75,11 +75,11 @@ struct [[nodiscard]] DateParse
 DateParse parseDateEntry(const QString &text, const QString &rowYearCode, const YearEraBoxes &boxes,
                     const DateContext &ctx, int key);
 
-// The year code of a date cell: `dsgYear` supplies the year of an "mm.dd"
+// The year code of a date cell: `entryYear` supplies the year of an "mm.dd"
 // cell; era dates are converted with the base of the era box. Nothing when
 // the cell is shorter than five characters or the result is no eight-digit
 // number.
-std::optional<QString> buildYearCode(const QString &dateCell, const QString &dsgYear, const DateModes &modes,
+std::optional<QString> buildYearCode(const QString &dateCell, const QString &entryYear, const DateModes &modes,
                                        EraBox eraBox, const EraSettings &era);
 
 // Whether a year code is eight digits that form a real calendar date.

@@ -92,7 +92,7 @@ QString twoDigits(int value)
     return QString::number(value);
 }
 
-QString toDayInit(bool nengou, bool cut2, const PickerDate &today, const EraSettings &era)
+QString todayDateText(bool nengou, bool cut2, const PickerDate &today, const EraSettings &era)
 {
     const QString monthDay = QLatin1Char('.') + twoDigits(today.month) + QLatin1Char('.') + twoDigits(today.day);
     if (nengou)
@@ -101,7 +101,7 @@ QString toDayInit(bool nengou, bool cut2, const PickerDate &today, const EraSett
     return (cut2 ? year.right(2) : year) + monthDay;
 }
 
-QString ymdTemplate(bool eraForm, bool twoDigit, bool fromPicker, const QString &yearBox,
+QString dateTemplate(bool eraForm, bool twoDigit, bool fromPicker, const QString &yearBox,
                     const PickerDate &picker, const EraSettings &era)
 {
     QString year = yearBox;

@@ -68,13 +68,13 @@ struct PickerDate
 // Today's date as "yyyy.mm.dd"; with `nengou` the era form "ee.mm.dd" (this
 // year − jpSeireki); else with `cut2` the Western year cut to two digits.
 // The date is passed in, never read from the clock here.
-QString toDayInit(bool nengou, bool cut2, const PickerDate &today, const EraSettings &era);
+QString todayDateText(bool nengou, bool cut2, const PickerDate &today, const EraSettings &era);
 
 // A full date from a year, the picker's month and the picker's day. The
 // year is the year box text unchanged, or with `fromPicker` the picker's year
 // (era year in era form). Without era form, `twoDigit` drops the first two
 // characters of the year.
-QString ymdTemplate(bool eraForm, bool twoDigit, bool fromPicker, const QString &yearBox,
+QString dateTemplate(bool eraForm, bool twoDigit, bool fromPicker, const QString &yearBox,
                     const PickerDate &picker, const EraSettings &era);
 
 // Leaving the year box with a single character adds a leading "0".

@@ -90,19 +90,19 @@ void CellEditor::placeCaret(int pos)
         setCaret(pos);
 }
 
-CellEditor::Result CellEditor::setLeftText(const QString &text)
+CellEditor::Outcome CellEditor::setLeftText(const QString &text)
 {
     if (m_cellCancel)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     QString next = text;
     if (m_format.number) {
         for (QChar &c : next)
             c = halfWidthNumberChar(c);
         next = normalizeNumber(removeSeparators(next).trimmed());
         if (!next.isEmpty() && next != QLatin1String("-") && !Amount::parse(next))
-            return Result::Refused;
+            return Outcome::Refused;
         if (next.startsWith(QLatin1Char('-')) && !m_format.minus)
-            return Result::Refused;
+            return Outcome::Refused;
     }
     m_anchor = -1;
     m_right.clear();
@@ -130,11 +130,11 @@ void CellEditor::removeSelection()
     m_anchor = -1;
 }
 
-CellEditor::Result CellEditor::changed()
+CellEditor::Outcome CellEditor::changed()
 {
     if (cellText() != m_cellStr)
         m_modified = true;
-    return Result::Changed;
+    return Outcome::Changed;
 }
 
 int CellEditor::effectiveCapacity() const
@@ -145,13 +145,13 @@ int CellEditor::effectiveCapacity() const
     return cap;
 }
 
-CellEditor::Result CellEditor::typeChar(QChar ch, bool ctrlHeld)
+CellEditor::Outcome CellEditor::typeChar(QChar ch, bool ctrlHeld)
 {
     if (isControl(ch) || m_cellCancel)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     if (!m_format.number) {
         if (ctrlHeld)
-            return Result::Unchanged;
+            return Outcome::Unchanged;
         return insertChar(ch);
     }
     ch = halfWidthNumberChar(ch);
@@ -161,21 +161,21 @@ CellEditor::Result CellEditor::typeChar(QChar ch, bool ctrlHeld)
         return insertDecimalPoint();
     if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
         return insertChar(ch);
-    return Result::Refused;
+    return Outcome::Refused;
 }
 
-CellEditor::Result CellEditor::insertChar(QChar ch)
+CellEditor::Outcome CellEditor::insertChar(QChar ch)
 {
     m_overCapacity = false;
     if (m_cellCancel)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     removeSelection();
     const int cap = effectiveCapacity();
     if (m_format.number) {
         const NumberParts p = splitNumber(m_left);
         if (m_format.decimals > 0) {
             if (p.point ? p.decimals.size() >= m_format.decimals : p.integerPart.size() >= cap)
-                return Result::Refused;
+                return Outcome::Refused;
         } else if (p.integerPart.size() >= cap) {
             m_overCapacity = true;
         }
@@ -183,7 +183,7 @@ CellEditor::Result CellEditor::insertChar(QChar ch)
         // Digits beyond what an amount can hold are refused rather than kept
         // as text that no calculation could read.
         if (!Amount::parse(next))
-            return Result::Refused;
+            return Outcome::Refused;
         m_left = next;
         return changed();
     }
@@ -197,26 +197,26 @@ CellEditor::Result CellEditor::insertChar(QChar ch)
     return changed();
 }
 
-CellEditor::Result CellEditor::insertDecimalPoint()
+CellEditor::Outcome CellEditor::insertDecimalPoint()
 {
     if (m_cellCancel)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     if (!m_format.number)
         return insertChar(QLatin1Char('.'));
     if (m_format.decimals <= 0 || m_left.contains(QLatin1Char('.')))
-        return Result::Refused;
+        return Outcome::Refused;
     m_left = normalizeNumber(m_left + QLatin1Char('.'));
     return changed();
 }
 
-CellEditor::Result CellEditor::toggleMinus()
+CellEditor::Outcome CellEditor::toggleMinus()
 {
     if (m_cellCancel)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     if (!m_format.number)
         return insertChar(QLatin1Char('-'));
     if (!m_format.minus)
-        return Result::Refused;
+        return Outcome::Refused;
     if (m_left.startsWith(QLatin1Char('-')))
         m_left.remove(0, 1);
     else
@@ -224,14 +224,14 @@ CellEditor::Result CellEditor::toggleMinus()
     return changed();
 }
 
-CellEditor::Result CellEditor::deleteLeftChar()
+CellEditor::Outcome CellEditor::deleteLeftChar()
 {
     if (m_cellCancel)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     if (m_format.number) {
         m_anchor = -1;
         if (m_left.isEmpty())
-            return Result::Unchanged;
+            return Outcome::Unchanged;
         m_left.chop(1);
         if (m_left.endsWith(QLatin1Char('.')))
             m_left.chop(1);
@@ -243,15 +243,15 @@ CellEditor::Result CellEditor::deleteLeftChar()
     }
     m_anchor = -1;
     if (m_left.isEmpty())
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     m_left.chop(m_left.size() > 1 && m_left.back().isLowSurrogate() ? 2 : 1);
     return changed();
 }
 
-CellEditor::Result CellEditor::deleteRightChar()
+CellEditor::Outcome CellEditor::deleteRightChar()
 {
     if (m_cellCancel)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     // Number cells edit at the end only, so Delete works as Backspace.
     if (m_format.number)
         return deleteLeftChar();
@@ -261,48 +261,48 @@ CellEditor::Result CellEditor::deleteRightChar()
     }
     m_anchor = -1;
     if (m_right.isEmpty())
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     m_right.remove(0, m_right.at(0).isHighSurrogate() && m_right.size() > 1 ? 2 : 1);
     return changed();
 }
 
-CellEditor::Result CellEditor::moveLeft(bool shift)
+CellEditor::Outcome CellEditor::moveLeft(bool shift)
 {
     if (m_format.number)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     if (!shift)
         m_anchor = -1;
     else if (m_anchor < 0)
         m_anchor = caretPos();
     if (m_left.isEmpty())
-        return shift ? Result::Changed : Result::Unchanged;
+        return shift ? Outcome::Changed : Outcome::Unchanged;
     const int step = m_left.size() > 1 && m_left.back().isLowSurrogate() ? 2 : 1;
     setCaret(caretPos() - step);
-    return Result::Changed;
+    return Outcome::Changed;
 }
 
-CellEditor::Result CellEditor::moveRight(bool shift)
+CellEditor::Outcome CellEditor::moveRight(bool shift)
 {
     if (m_format.number)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     if (!shift)
         m_anchor = -1;
     else if (m_anchor < 0)
         m_anchor = caretPos();
     if (m_right.isEmpty())
-        return shift ? Result::Changed : Result::Unchanged;
+        return shift ? Outcome::Changed : Outcome::Unchanged;
     const int step = m_right.at(0).isHighSurrogate() && m_right.size() > 1 ? 2 : 1;
     setCaret(caretPos() + step);
-    return Result::Changed;
+    return Outcome::Changed;
 }
 
-CellEditor::Result CellEditor::complete()
+CellEditor::Outcome CellEditor::complete()
 {
     if (!m_format.number || m_format.decimals <= 0)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     const QString done = completeDecimals(m_left, m_format.decimals);
     if (done == m_left)
-        return Result::Unchanged;
+        return Outcome::Unchanged;
     m_left = done;
     return changed();
 }

@@ -13,7 +13,7 @@ namespace cashbook {
 class CellEditor final
 {
 public:
-    enum class Result {
+    enum class Outcome {
         Unchanged, // nothing happened (swallowed key)
         Changed,   // the cell text or the caret changed
         Refused,   // not allowed here: the grid beeps
@@ -26,27 +26,27 @@ public:
     void clear();
 
     // A typed character (already taken from the key or the input method).
-    Result typeChar(QChar ch, bool ctrlHeld = false);
-    Result insertChar(QChar ch);
-    Result insertDecimalPoint();
-    Result toggleMinus();
+    Outcome typeChar(QChar ch, bool ctrlHeld = false);
+    Outcome insertChar(QChar ch);
+    Outcome insertDecimalPoint();
+    Outcome toggleMinus();
     // Backspace.
-    Result deleteLeftChar();
+    Outcome deleteLeftChar();
     // Delete.
-    Result deleteRightChar();
+    Outcome deleteRightChar();
     // Left/Right: text cells move the caret (shift extends the selection).
     // Unchanged when the caret is already at that end, so the grid may move on.
-    Result moveLeft(bool shift);
-    Result moveRight(bool shift);
+    Outcome moveLeft(bool shift);
+    Outcome moveRight(bool shift);
     void clearSelection() { m_anchor = -1; }
     // A click inside the text cell being edited: caret before that character.
     void placeCaret(int pos);
     // Replaces the edited text (paste); the caret goes to its end.
-    Result setLeftText(const QString &text);
+    Outcome setLeftText(const QString &text);
     // The cell was handed to the owner: its text is the new starting point.
     void markCommitted();
     // Enter: completes the decimals of a number cell.
-    Result complete();
+    Outcome complete();
 
     void toggleInsertMode() { m_insertMode = !m_insertMode; }
     bool insertMode() const { return m_insertMode; }
@@ -65,7 +65,7 @@ public:
     QString shownText() const;
     // The cell text when it was entered.
     const QString &enteredText() const { return m_cellStr; }
-    bool Modified() const { return m_modified; }
+    bool isModified() const { return m_modified; }
     void setModified(bool on) { m_modified = on; }
     int caretPos() const { return int(m_left.size()); }
     bool hasSelection() const { return m_anchor >= 0 && m_anchor != caretPos(); }
@@ -78,7 +78,7 @@ public:
 private:
     void removeSelection();
     void setCaret(int pos);
-    Result changed();
+    Outcome changed();
     int effectiveCapacity() const;
 
     ColumnFormat m_format;

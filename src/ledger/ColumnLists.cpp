@@ -74,7 +74,7 @@ QString brokenLedgerMessage(const QString &pathName)
         + QStringLiteral("「ファイル．．．バックアップの読込」で復旧してください。");
 }
 
-CodeToColResult codeToCol(const QStringList &keys, const QString &pathName)
+CodeToColResult mapColumnKeys(const QStringList &keys, const QString &pathName)
 {
     CodeToColResult r;
     r.index = ColumnIndex::fromKeys(keys);
@@ -86,7 +86,7 @@ CodeToColResult codeToCol(const QStringList &keys, const QString &pathName)
     return r;
 }
 
-int getCellNumber(const QString &key, const QStringList &keys)
+int cellNumber(const QString &key, const QStringList &keys)
 {
     const int i = int(keys.indexOf(key));
     return i <= 0 ? -1 : i;

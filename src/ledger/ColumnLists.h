@@ -50,7 +50,7 @@ struct ColumnLists
 // The key lookup of the shown ledger (see ColumnMap).
 using ColumnIndex = ColumnMap;
 
-// codeToCol: the key indexes of a key list. A list without the description
+// mapColumnKeys: the key indexes of a key list. A list without the description
 // column marks the ledger unreadable (`ReadError`) so that it is never saved
 // over; the description index then falls back to 4.
 struct [[nodiscard]] CodeToColResult
@@ -59,11 +59,11 @@ struct [[nodiscard]] CodeToColResult
     bool readError = false;
     std::optional<ColumnMessage> message;
 };
-CodeToColResult codeToCol(const QStringList &keys, const QString &pathName);
+CodeToColResult mapColumnKeys(const QStringList &keys, const QString &pathName);
 QString brokenLedgerMessage(const QString &pathName);
 
-// getCellNumber: position of a key in a key list; −1 when absent or at 0.
-int getCellNumber(const QString &key, const QStringList &keys);
+// cellNumber: position of a key in a key list; −1 when absent or at 0.
+int cellNumber(const QString &key, const QStringList &keys);
 
 // Appends the year-code column when the key list lacks it. The grid, when
 // given, gets the new column count. True when appended: the ledger is then

@@ -272,7 +272,7 @@ DefaultBuildResult ColumnSettingsFiles::buildDefaultColumns(LedgerKind kind, Col
         if (r.written->message && !r.message)
             r.message = r.written->message;
     }
-    const CodeToColResult cols = codeToCol(lists.codeList, settings.PathName);
+    const CodeToColResult cols = mapColumnKeys(lists.codeList, settings.PathName);
     r.index = cols.index;
     r.readError = cols.readError;
     if (cols.message)

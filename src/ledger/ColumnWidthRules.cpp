@@ -38,7 +38,7 @@ int changeWidthSize(GridColumnFormats &formats, QList<int> &widths, int uCol, co
     return n;
 }
 
-QString mSetTitleWidht(int columnWidth, const QString &trg, const GridMeasures &m)
+QString fitTitleWidth(int columnWidth, const QString &trg, const GridMeasures &m)
 {
     const QString title = trg.trimmed();
     if (m.spaceWidth <= 0)

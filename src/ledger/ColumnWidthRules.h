@@ -38,6 +38,6 @@ void applyColumnLengths(GridColumnFormats &formats, QList<int> &widths, const Gr
 int changeWidthSize(GridColumnFormats &formats, QList<int> &widths, int uCol, const GridMeasures &m);
 
 // A title centred with leading blanks in a column of the given width.
-QString mSetTitleWidht(int columnWidth, const QString &trg, const GridMeasures &m);
+QString fitTitleWidth(int columnWidth, const QString &trg, const GridMeasures &m);
 
 } // namespace cashbook

@@ -206,7 +206,7 @@ YearBoxView yearBoxForLedger(const LedgerTable &table, const ColumnMap &columns,
         }
         const bool lastBeforeNewEra = !isNewEra(lastCode, era);
         if (!row1Dated) {
-            yearBox = toDayInit(true, false, today, era).left(2);
+            yearBox = todayDateText(true, false, today, era).left(2);
         } else if (!box) {
             if (isAsciiNumber(row1CodeYear))
                 yearBox = QString::number(row1CodeYear.toInt() - (lastBeforeNewEra ? kHeiseiBase : era.newEraStartYear()));
@@ -235,24 +235,24 @@ DateCommit enterDateCell(LedgerTable &table, const ColumnMap &columns, int row, 
     return commit;
 }
 
-bool rebuildRowYearCode(LedgerTable &table, const ColumnMap &columns, int row, const QString &dsgYear,
+bool rebuildRowYearCode(LedgerTable &table, const ColumnMap &columns, int row, const QString &entryYear,
                      const DateModes &modes, EraBox eraBox, const EraSettings &era)
 {
-    const std::optional<QString> code = buildYearCode(table.cell(columns.wmd(), row), dsgYear, modes, eraBox, era);
+    const std::optional<QString> code = buildYearCode(table.cell(columns.wmd(), row), entryYear, modes, eraBox, era);
     if (!code)
         return false;
     table.setCell(columns.wym(), row, *code);
     return true;
 }
 
-DateCommit commitCalendarPick(LedgerTable &table, const ColumnMap &columns, int row, const QString &calymd,
-                              const QString &calSeireki, YearEraBoxes &boxes, const DateContext &ctx)
+DateCommit commitCalendarPick(LedgerTable &table, const ColumnMap &columns, int row, const QString &pickedText,
+                              const QString &pickedYearCode, YearEraBoxes &boxes, const DateContext &ctx)
 {
     // The picked date is the one to store, so the entry is judged in its era.
     YearEraBoxes work = boxes;
     if (ctx.modes.era)
-        work.eraBox = eraBoxForYearCode(calSeireki, ctx.era);
-    const DateParse parse = parseDateEntry(calymd, table.cell(columns.wym(), row), work, ctx, 0);
+        work.eraBox = eraBoxForYearCode(pickedYearCode, ctx.era);
+    const DateParse parse = parseDateEntry(pickedText, table.cell(columns.wym(), row), work, ctx, 0);
     if (parse.status != DateStatus::Accepted) {
         DateCommit commit;
         commit.status = parse.status;
@@ -265,7 +265,7 @@ DateCommit commitCalendarPick(LedgerTable &table, const ColumnMap &columns, int 
     const QString oldDate = table.cell(columns.wmd(), row);
     const QString oldCode = table.cell(columns.wym(), row);
     table.setCell(columns.wmd(), row, parse.cellText);
-    table.setCell(columns.wym(), row, calSeireki);
+    table.setCell(columns.wym(), row, pickedYearCode);
     // The committed text goes through the dotted path, which takes its year
     // from the year code just written.
     YearEraBoxes after = parse.boxes;

@@ -17,13 +17,13 @@ DateCommit enterDateCell(LedgerTable &table, const ColumnMap &columns, int row, 
 // Builds the year code of a ledger row from its date cell (used after other
 // commands write dates). False when it cannot be built: the caller shows
 // kYearCodeFailedMessage and blocks editing; the year code is then untouched.
-[[nodiscard]] bool rebuildRowYearCode(LedgerTable &table, const ColumnMap &columns, int row, const QString &dsgYear,
+[[nodiscard]] bool rebuildRowYearCode(LedgerTable &table, const ColumnMap &columns, int row, const QString &entryYear,
                      const DateModes &modes, EraBox eraBox, const EraSettings &era);
 
-// A date chosen in the calendar picker: `calymd` is the typed form
-// (yyyymmdd Western, eemmdd era), `calSeireki` the year code.
-DateCommit commitCalendarPick(LedgerTable &table, const ColumnMap &columns, int row, const QString &calymd,
-                              const QString &calSeireki, YearEraBoxes &boxes, const DateContext &ctx);
+// A date chosen in the calendar picker: `pickedText` is the typed form
+// (yyyymmdd Western, eemmdd era), `pickedYearCode` the year code.
+DateCommit commitCalendarPick(LedgerTable &table, const ColumnMap &columns, int row, const QString &pickedText,
+                              const QString &pickedYearCode, YearEraBoxes &boxes, const DateContext &ctx);
 
 // Rewrites the date column from the year codes in the era form ("ee.mm.dd",
 // or "mm.dd" in month-day-only mode). Rows without a date are left empty.

@@ -2,12 +2,12 @@
 
 namespace cashbook {
 
-QString removeSeparators(const QString &trgstr)
+QString removeSeparators(const QString &text)
 {
     QString out;
-    out.reserve(trgstr.size());
+    out.reserve(text.size());
     bool leading = true;
-    for (QChar c : trgstr) {
+    for (QChar c : text) {
         if (leading && (c == QLatin1Char(' ') || c == QChar(0x3000)))
             continue;
         leading = false;
@@ -42,7 +42,7 @@ QString formatAmountForColumn(const ColumnFormat &format, Amount value)
     return value.format(qMax(format.decimals, usedDecimals(value)), format.comma);
 }
 
-QString formatNumberCell(const ColumnFormat &format, const QString &S, bool sComma, bool &Err)
+QString formatNumberCell(const ColumnFormat &format, const QString &S, bool withSeparators, bool &Err)
 {
     Err = false;
     if (S.trimmed().isEmpty())
@@ -52,7 +52,7 @@ QString formatNumberCell(const ColumnFormat &format, const QString &S, bool sCom
     const std::optional<Amount> value = Amount::parse(S);
     if (!format.showZero && value && value->isZero())
         return QString();
-    if (!sComma || S.contains(QLatin1Char(',')))
+    if (!withSeparators || S.contains(QLatin1Char(',')))
         return S;
     if (!value) {
         Err = true;
@@ -61,9 +61,9 @@ QString formatNumberCell(const ColumnFormat &format, const QString &S, bool sCom
     return value->format(qMax(format.decimals, usedDecimals(*value)), true);
 }
 
-QString formatNumberCell(const GridColumnFormats &formats, int ACol, const QString &S, bool sComma, bool &Err)
+QString formatNumberCell(const GridColumnFormats &formats, int ACol, const QString &S, bool withSeparators, bool &Err)
 {
-    return formatNumberCell(formats.column(ACol), S, sComma, Err);
+    return formatNumberCell(formats.column(ACol), S, withSeparators, Err);
 }
 
 NumberParts splitNumber(const QString &text)

@@ -383,7 +383,7 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
     if (board.paperKindInvalid)
         result.messages.append({MsgKind::Warning, kPaperKindInvalidMessage});
 
-    const CodeToColResult keysChecked = codeToCol(book.keys, path);
+    const CodeToColResult keysChecked = mapColumnKeys(book.keys, path);
     if (keysChecked.readError) {
         std::optional<GspMessage> m;
         if (keysChecked.message)
@@ -415,9 +415,9 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
     const ColumnMap map(book.keys);
     const int cDate = map.wmd(), cCode = map.wym(), cMark = map.wmk();
     const DateModes modes = DateModes::fromPageFlags(book.board.pageList);
-    QString dsgYear = ctx.yearBox;
-    if (dsgYear.isEmpty() && book.board.saveFyear != QLatin1String("0"))
-        dsgYear = book.board.saveFyear;
+    QString entryYear = ctx.yearBox;
+    if (entryYear.isEmpty() && book.board.saveFyear != QLatin1String("0"))
+        entryYear = book.board.saveFyear;
     EraBox eraBox = ctx.depositShown ? ctx.eraBox : EraBox::Empty;
     bool yearCodeNotice = false;
     for (int r = 0; r < t.rowCount(); ++r) {
@@ -446,7 +446,7 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
                 if (ctx.askHeisei && ctx.askHeisei(gspHeiseiQuestion(fileNameOf(path))))
                     eraBox = EraBox::Heisei;
             }
-            const std::optional<QString> made = buildYearCode(date, dsgYear, modes, eraBox, ctx.era);
+            const std::optional<QString> made = buildYearCode(date, entryYear, modes, eraBox, ctx.era);
             // A row whose year cannot be known cannot be placed in the
             // ledger: the read fails, the settings stay as they are.
             if (!made)
@@ -458,7 +458,7 @@ GspReadResult readGspBytes(const QByteArray &bytes, const QString &path, const G
         }
         if (isKeptYearCode(code))
             continue;
-        const std::optional<QString> made = buildYearCode(date, dsgYear, modes, eraBox, ctx.era);
+        const std::optional<QString> made = buildYearCode(date, entryYear, modes, eraBox, ctx.era);
         if (!made) {
             // The rows from here on stay as stored.
             result.messages.append({MsgKind::Warning, kYearCodeFailedMessage});

@@ -480,7 +480,7 @@ void fillNewLedgerRows(LedgerTable &table, const ColumnMap &columns, const NewLe
         kind = &rowkind::HKR;
     }
     const PickerDate &d = input.today;
-    table.setCell(columns.wmd(), 1, toDayInit(input.eraDates, false, d, input.era));
+    table.setCell(columns.wmd(), 1, todayDateText(input.eraDates, false, d, input.era));
     table.setCell(columns.wtn(), 1, description);
     table.setCell(columns.wmk(), 1, *kind);
     table.setCell(columns.wzk(), 1, formatAmountForColumn(input.balanceFormat, input.balance));

@@ -142,7 +142,7 @@ TEST(DateEntryGrammar, KeysDecideWhichMessagesAreShown)
     for (const Case &c : cases) {
         const DateParse got = parseDateEntry(u(c.text), u(c.rowYearCode), boxes, context(W), c.key);
         EXPECT_EQ(got.status, DateStatus::Refused) << c.text;
-        EXPECT_EQ(got.dsgYear, u("0")) << c.text;
+        EXPECT_EQ(got.entryYear, u("0")) << c.text;
         EXPECT_EQ(got.showMessage, c.shown) << c.text << " key " << c.key;
     }
 }
@@ -151,7 +151,7 @@ TEST(DateEntryGrammar, BlankLeavesDsgYearUnset)
 {
     const DateParse got = parseDateEntry(u("00"), QString(), YearEraBoxes{u("2024"), EraBox::Reiwa}, context(W), datekey::Enter);
     EXPECT_EQ(got.status, DateStatus::Blank);
-    EXPECT_TRUE(got.dsgYear.isEmpty());
+    EXPECT_TRUE(got.entryYear.isEmpty());
     EXPECT_TRUE(got.message.isEmpty());
 }
 
@@ -172,7 +172,7 @@ TEST(MakeSeirekiCode, ConvertsByModeAndEraBox)
 {
     EraSettings era;
     era.jpSeireki = 2017; // differs from newEraStartYear (2018) so each base shows
-    struct Case { bool eraMode; const char *cell; const char *dsgYear; EraBox box; const char *code; };
+    struct Case { bool eraMode; const char *cell; const char *entryYear; EraBox box; const char *code; };
     const Case cases[] = {
         {false, "2024.03.15", "0", EraBox::Reiwa, "20240315"},
         {false, "03.15", "2024", EraBox::Reiwa, "20240315"},
@@ -186,7 +186,7 @@ TEST(MakeSeirekiCode, ConvertsByModeAndEraBox)
         {false, "", "2024", EraBox::Reiwa, nullptr},
     };
     for (const Case &c : cases) {
-        const auto got = buildYearCode(u(c.cell), u(c.dsgYear), DateModes{c.eraMode, false}, c.box, era);
+        const auto got = buildYearCode(u(c.cell), u(c.entryYear), DateModes{c.eraMode, false}, c.box, era);
         if (c.code)
             EXPECT_EQ(got.value_or(u("<none>")), u(c.code)) << c.cell;
         else
@@ -255,7 +255,7 @@ TEST(EnterYmdCell, MakeSeirekiCellFailsOnShortDate)
 TEST(CalendarPick, StoresThePickedDateInItsOwnEra)
 {
     const ColumnMap columns(kDefaultKeyList.split(QLatin1Char(',')));
-    struct Case { Mode mode; const char *calymd; const char *calSeireki; const char *cell; const char *yearBox; const char *eraBox; };
+    struct Case { Mode mode; const char *pickedText; const char *pickedYearCode; const char *cell; const char *yearBox; const char *eraBox; };
     const Case cases[] = {
         // 平成28.02.29 picked while the era box shows 令和 (2046 has no leap day).
         {E, "280229", "20160229", "28.02.29", "28", "平成"},
@@ -266,11 +266,11 @@ TEST(CalendarPick, StoresThePickedDateInItsOwnEra)
     for (const Case &c : cases) {
         LedgerTable table = ledgerWithRow(QString(), QString());
         YearEraBoxes boxes{u("05"), EraBox::Reiwa};
-        const DateCommit got = commitCalendarPick(table, columns, 1, u(c.calymd), u(c.calSeireki), boxes, context(c.mode));
-        EXPECT_EQ(got.status, DateStatus::Accepted) << c.calymd;
-        EXPECT_EQ(table.cell(1, 1), u(c.cell)) << c.calymd;
-        EXPECT_EQ(table.cell(9, 1), u(c.calSeireki)) << c.calymd;
-        EXPECT_EQ(boxes.yearBox, u(c.yearBox)) << c.calymd;
-        EXPECT_EQ(eraBoxText(boxes.eraBox), u(c.eraBox)) << c.calymd;
+        const DateCommit got = commitCalendarPick(table, columns, 1, u(c.pickedText), u(c.pickedYearCode), boxes, context(c.mode));
+        EXPECT_EQ(got.status, DateStatus::Accepted) << c.pickedText;
+        EXPECT_EQ(table.cell(1, 1), u(c.cell)) << c.pickedText;
+        EXPECT_EQ(table.cell(9, 1), u(c.pickedYearCode)) << c.pickedText;
+        EXPECT_EQ(boxes.yearBox, u(c.yearBox)) << c.pickedText;
+        EXPECT_EQ(eraBoxText(boxes.eraBox), u(c.eraBox)) << c.pickedText;
     }
 }

@@ -36,7 +36,7 @@ TEST(Era, TodayAndTemplates)
     struct Case { bool nengou; bool cut2; const char *expected; };
     const Case today[] = {{false, false, "2024.03.05"}, {false, true, "24.03.05"}, {true, false, "06.03.05"}, {true, true, "06.03.05"}};
     for (const Case &c : today)
-        EXPECT_EQ(toDayInit(c.nengou, c.cut2, day, era), u(c.expected));
+        EXPECT_EQ(todayDateText(c.nengou, c.cut2, day, era), u(c.expected));
 
     struct TemplateCase { bool eraForm; bool twoDigit; bool fromPicker; const char *yearBox; const char *expected; };
     const TemplateCase templates[] = {
@@ -48,7 +48,7 @@ TEST(Era, TodayAndTemplates)
         {false, true, true, "2023", "24.03.05"},
     };
     for (const TemplateCase &c : templates)
-        EXPECT_EQ(ymdTemplate(c.eraForm, c.twoDigit, c.fromPicker, u(c.yearBox), day, era), u(c.expected)) << c.expected;
+        EXPECT_EQ(dateTemplate(c.eraForm, c.twoDigit, c.fromPicker, u(c.yearBox), day, era), u(c.expected)) << c.expected;
 }
 
 TEST(Era, YearBoxStartAndChecks)

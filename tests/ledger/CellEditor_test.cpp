@@ -28,7 +28,7 @@ Played play(CellEditor &e, const QString &keys)
 {
     Played r;
     for (QChar k : keys) {
-        CellEditor::Result res = CellEditor::Result::Unchanged;
+        CellEditor::Outcome res = CellEditor::Outcome::Unchanged;
         switch (k.unicode()) {
         case kEnter: res = e.complete(); break;
         case kBack: res = e.deleteLeftChar(); break;
@@ -40,12 +40,12 @@ Played play(CellEditor &e, const QString &keys)
         case kIns: e.toggleInsertMode(); break;
         default: res = e.typeChar(k); break;
         }
-        if (res == CellEditor::Result::Refused)
+        if (res == CellEditor::Outcome::Refused)
             ++r.refused;
     }
     r.cell = e.cellText();
     r.show = e.shownText();
-    r.modified = e.Modified();
+    r.modified = e.isModified();
     return r;
 }
 
@@ -174,8 +174,8 @@ TEST(CellEditor, ControlCharactersAndCtrlAreSwallowed)
 {
     CellEditor e;
     e.enter(QStringLiteral("ab"), text(), false);
-    EXPECT_EQ(e.typeChar(QChar(9)), CellEditor::Result::Unchanged);
-    EXPECT_EQ(e.typeChar(QChar(27)), CellEditor::Result::Unchanged);
-    EXPECT_EQ(e.typeChar(QLatin1Char('c'), true), CellEditor::Result::Unchanged);
+    EXPECT_EQ(e.typeChar(QChar(9)), CellEditor::Outcome::Unchanged);
+    EXPECT_EQ(e.typeChar(QChar(27)), CellEditor::Outcome::Unchanged);
+    EXPECT_EQ(e.typeChar(QLatin1Char('c'), true), CellEditor::Outcome::Unchanged);
     EXPECT_EQ(e.cellText(), QStringLiteral("ab"));
 }

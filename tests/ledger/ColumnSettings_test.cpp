@@ -103,7 +103,7 @@ TEST(ColumnIndex, ResolvesKeysLikeCodeToCol)
 
 TEST(ColumnIndex, LedgerWithoutDescriptionIsBroken)
 {
-    const CodeToColResult r = codeToCol(split("wno,wmd,wkc,wkm,wnk,wsk,wzk,wmk,wym"),
+    const CodeToColResult r = mapColumnKeys(split("wno,wmd,wkc,wkm,wnk,wsk,wzk,wmk,wym"),
                                         QStringLiteral("C:\\Cash7Kiv\\CashBox\\現金出納帳.gsp"));
     EXPECT_TRUE(r.readError);
     EXPECT_EQ(r.index.wtn(), 4);
@@ -111,7 +111,7 @@ TEST(ColumnIndex, LedgerWithoutDescriptionIsBroken)
     EXPECT_EQ(r.message->kind, MsgKind::Error);
     EXPECT_EQ(r.message->text, QStringLiteral("重大エラー！\rこの現金出納帳（現金出納帳.gsp）は壊れています。\r"
                                               "「ファイル．．．バックアップの読込」で復旧してください。"));
-    EXPECT_FALSE(codeToCol(kDefaultKeyList.split(u','), QString()).readError);
+    EXPECT_FALSE(mapColumnKeys(kDefaultKeyList.split(u','), QString()).readError);
 }
 
 TEST(ColumnIndex, GetCellNumber)
@@ -120,18 +120,18 @@ TEST(ColumnIndex, GetCellNumber)
     struct Case { const char *key; int col; };
     const Case cases[] = {{"wno", -1}, {"wmd", 1}, {"wym", 9}, {"skm", -1}, {"", -1}};
     for (const Case &c : cases)
-        EXPECT_EQ(getCellNumber(QString::fromUtf8(c.key), keys), c.col) << c.key;
+        EXPECT_EQ(cellNumber(QString::fromUtf8(c.key), keys), c.col) << c.key;
 }
 
 TEST(ColumnIndex, FollowsEveryColumnChange)
 {
     ColumnLists lists = defaultCashColumns(k96, true);
-    ColumnIndex before = codeToCol(lists.codeList, QString()).index;
+    ColumnIndex before = mapColumnKeys(lists.codeList, QString()).index;
     EXPECT_EQ(before.wnk(), 5);
     // A sub-account column inserted before the description moves everything after it.
     lists.colList.insert(3, QStringLiteral("41"));
     lists.codeList.insert(3, QStringLiteral("skc"));
-    const ColumnIndex after = codeToCol(lists.codeList, QString()).index;
+    const ColumnIndex after = mapColumnKeys(lists.codeList, QString()).index;
     EXPECT_EQ(after.skc(), 3);
     EXPECT_EQ(after.wkm(), 4);
     EXPECT_EQ(after.wnk(), 6);

@@ -91,6 +91,6 @@ TEST(ColumnWidthRules, TitleCentredWithBlanks)
 {
     const GridMeasures m = fixedMeasures();
     // width 100, title "AB" is 16 px: (100-16)/2/3 = 14 blanks.
-    EXPECT_EQ(mSetTitleWidht(100, QStringLiteral("AB"), m), QString(14, QLatin1Char(' ')) + QStringLiteral("AB"));
-    EXPECT_EQ(mSetTitleWidht(10, QStringLiteral("ABCDEF"), m), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(fitTitleWidth(100, QStringLiteral("AB"), m), QString(14, QLatin1Char(' ')) + QStringLiteral("AB"));
+    EXPECT_EQ(fitTitleWidth(10, QStringLiteral("ABCDEF"), m), QStringLiteral("ABCDEF"));
 }

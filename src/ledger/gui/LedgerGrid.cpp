@@ -347,19 +347,19 @@ int LedgerGrid::measureText(const QString &text) const
     return QFontMetrics(font()).horizontalAdvance(text) + 2;
 }
 
-QString LedgerGrid::formatNumberCell(int ACol, const QString &S, bool sComma, bool &Err) const
+QString LedgerGrid::formatNumberCell(int ACol, const QString &S, bool withSeparators, bool &Err) const
 {
-    return cashbook::formatNumberCell(m_formats, ACol, S, sComma, Err);
+    return cashbook::formatNumberCell(m_formats, ACol, S, withSeparators, Err);
 }
 
-QString LedgerGrid::removeSeparators(const QString &trgstr)
+QString LedgerGrid::removeSeparators(const QString &text)
 {
-    return cashbook::removeSeparators(trgstr);
+    return cashbook::removeSeparators(text);
 }
 
-QString LedgerGrid::mSetTitleWidht(int ACol, const QString &trg) const
+QString LedgerGrid::fitTitleWidth(int ACol, const QString &trg) const
 {
-    return cashbook::mSetTitleWidht(columnWidthAt(ACol), trg, measures());
+    return cashbook::fitTitleWidth(columnWidthAt(ACol), trg, measures());
 }
 
 int LedgerGrid::changeWidthSize(int uCol)
@@ -391,7 +391,7 @@ void LedgerGrid::applyColumnLengths()
             setColumnWidthAt(c, widths.at(c));
 }
 
-void LedgerGrid::Clear()
+void LedgerGrid::clearCell()
 {
     const QModelIndex cur = currentIndex();
     m_editor.clear();
@@ -441,11 +441,11 @@ void LedgerGrid::finishEdit(const QModelIndex &index, bool enterKey)
     const int row = LedgerTableModel::tableRow(index);
     // Leaving a changed amount completes its decimals as Enter does, so that
     // no cell is left as "15.".
-    if ((enterKey || m_editor.Modified()) && m_editor.complete() == CellEditor::Result::Changed) {
+    if ((enterKey || m_editor.isModified()) && m_editor.complete() == CellEditor::Outcome::Changed) {
         writeCell(index, m_editor.cellText());
         Q_EMIT cellChanged(col, row);
     }
-    if (m_editor.Modified()) {
+    if (m_editor.isModified()) {
         m_editor.markCommitted();
         Q_EMIT cellCommitted(col, row);
     }
@@ -465,13 +465,13 @@ bool LedgerGrid::writeCell(const QModelIndex &index, const QString &text)
     return true;
 }
 
-void LedgerGrid::apply(CellEditor::Result result)
+void LedgerGrid::apply(CellEditor::Outcome result)
 {
-    if (result == CellEditor::Result::Refused) {
+    if (result == CellEditor::Outcome::Refused) {
         QApplication::beep();
         return;
     }
-    if (result == CellEditor::Result::Unchanged)
+    if (result == CellEditor::Outcome::Unchanged)
         return;
     const QModelIndex cur = currentIndex();
     if (!cur.isValid())
@@ -647,8 +647,8 @@ void LedgerGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right:
         if (!m_editor.isNumberCell() && !ctrl) {
             const bool left = event->key() == Qt::Key_Left;
-            const CellEditor::Result r = left ? m_editor.moveLeft(shift) : m_editor.moveRight(shift);
-            if (r == CellEditor::Result::Changed || shift) {
+            const CellEditor::Outcome r = left ? m_editor.moveLeft(shift) : m_editor.moveRight(shift);
+            if (r == CellEditor::Outcome::Changed || shift) {
                 updateCurrentCell();
                 return;
             }
@@ -675,8 +675,8 @@ void LedgerGrid::keyPressEvent(QKeyEvent *event)
         if (!event->text().isEmpty()) {
             bool any = false;
             for (QChar c : event->text()) {
-                const CellEditor::Result r = m_editor.typeChar(c, ctrl);
-                any = any || r != CellEditor::Result::Unchanged;
+                const CellEditor::Outcome r = m_editor.typeChar(c, ctrl);
+                any = any || r != CellEditor::Outcome::Unchanged;
                 apply(r);
             }
             if (!any)

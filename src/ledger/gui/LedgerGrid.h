@@ -58,7 +58,7 @@ public:
     // Background of the edited cell; white means the grid's own colour.
     void setNormalColor(const QColor &color) { m_normalColor = color; }
 
-    bool Modified() const { return m_editor.Modified(); }
+    bool isModified() const { return m_editor.isModified(); }
     QString shownText() const { return m_editor.shownText(); }
     int caretPosition() const { return m_editor.caretPos(); }
     const CellEditor &editor() const { return m_editor; }
@@ -83,14 +83,14 @@ public:
     // Pixel width of a text in the grid's font (+2; 0 for empty).
     int measureText(const QString &text) const;
 
-    QString formatNumberCell(int ACol, const QString &S, bool sComma, bool &Err) const;
-    static QString removeSeparators(const QString &trgstr);
-    QString mSetTitleWidht(int ACol, const QString &trg) const;
+    QString formatNumberCell(int ACol, const QString &S, bool withSeparators, bool &Err) const;
+    static QString removeSeparators(const QString &text);
+    QString fitTitleWidth(int ACol, const QString &trg) const;
     int changeWidthSize(int uCol);
     void applyColumnLengths();
 
     // Empties the current cell and the editing state.
-    void Clear();
+    void clearCell();
     // Reloads the editing state from the current cell.
     void updateCell();
     // Replaces the edited text of the current cell.
@@ -134,7 +134,7 @@ private:
     void recomputeMeasures();
     void enterCell(const QModelIndex &index, int caretChar);
     void finishEdit(const QModelIndex &index, bool enterKey);
-    void apply(CellEditor::Result result);
+    void apply(CellEditor::Outcome result);
     bool writeCell(const QModelIndex &index, const QString &text);
     void widenForEditText();
     int charAtX(const QModelIndex &index, int x) const;

@@ -13,7 +13,6 @@ namespace cashbook {
 class Book;
 class CommandRegistry;
 class LedgerGrid;
-class TotalsBar;
 
 // What the main window offers the subsystems that act on the open book: its
 // widgets, its command surface and a few window-wide actions. Each subsystem's
@@ -27,7 +26,6 @@ public:
     virtual Book &book() = 0;
     virtual const Session &session() const = 0;
     virtual LedgerGrid *grid() = 0;
-    virtual TotalsBar *totalsBar() = 0;
     virtual CommandRegistry &commands() = 0;
     virtual QComboBox *yearBox() = 0;
     virtual QComboBox *eraBox() = 0;

@@ -47,7 +47,7 @@ public:
     Book &book() override { return *m_book; }
     const Session &session() const override;
     LedgerGrid *grid() override { return m_grid; }
-    TotalsBar *totalsBar() override { return m_totals; }
+    TotalsBar *totalsBar() const { return m_totals; }
     CommandRegistry &commands() override;
     QComboBox *yearBox() override { return m_yearBox; }
     QComboBox *eraBox() override { return m_eraBox; }

@@ -202,7 +202,7 @@ TEST_F(GridTest, TableResetKeepsTheCurrentCell)
     EXPECT_EQ(grid->currentRow(), 3);
     type(QStringLiteral("3"));
     EXPECT_EQ(cell(kOut, 3), QStringLiteral("123"));
-    EXPECT_TRUE(grid->Modified());
+    EXPECT_TRUE(grid->isModified());
 }
 
 TEST_F(GridTest, StandardModeFormatsOnCommit)
