@@ -36,7 +36,9 @@ TEST(MessageBox, YesNoCancelButtonsReadAndAnswer)
 
 TEST(MessageBox, ShortMessageIs400WideWithOkCentred)
 {
-    ResponderScope scope([](MessageDialog &d) {
+    int calls = 0;
+    ResponderScope scope([&calls](MessageDialog &d) {
+        ++calls;
         EXPECT_EQ(d.width(), 400);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("情報"));
         QPushButton *ok = d.okButton();
@@ -44,7 +46,8 @@ TEST(MessageBox, ShortMessageIs400WideWithOkCentred)
         EXPECT_TRUE(d.cancelButton()->isHidden());
         return msgresult::OK;
     });
-    showMessageBox(QStringLiteral("完了"), MsgKind::Information);
+    EXPECT_EQ(showMessageBox(QStringLiteral("完了"), MsgKind::Information), msgresult::OK);
+    EXPECT_EQ(calls, 1);
 }
 
 // The real modal path: clicking, Escape and the close button.
@@ -73,13 +76,16 @@ TEST(MessageBox, ModalAnswersAndClosingIsCancel)
 TEST(MessageBox, CheckBoxVariantUsesTheCallersTitle)
 {
     setMessageBoxTitle(QStringLiteral("ファイル新規作成"));
-    ResponderScope scope([](MessageDialog &d) {
+    int calls = 0;
+    ResponderScope scope([&calls](MessageDialog &d) {
+        ++calls;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("ファイル新規作成"));
         EXPECT_FALSE(d.checkBox()->isHidden());
         d.checkBox()->setChecked(true);
         return msgresult::OK;
     });
     showMessageBox(QStringLiteral("１行目の残高を入力して下さい。"), MsgKind::Information, {MsgButton::OK}, MsgButton::Check);
+    EXPECT_EQ(calls, 1);
     EXPECT_TRUE(messageBoxCheckBoxChecked());
     setMessageBoxTitle(QStringLiteral("ダイアログ"));
 }
