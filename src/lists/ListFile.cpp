@@ -19,12 +19,13 @@ bool isPaddedRowNumber(const QString &field)
     return field.size() == kPaddedWidth && field.startsWith(u' ') && !field.endsWith(u' ');
 }
 
-// A line is damaged when a quote is left open, when it holds no field, or when
+// A line is damaged when it holds a NUL (which would end the comma text
+// early), when a quote is left open, when it holds no field, or when
 // it holds more fields than a row has (an unquoted blank inside a name splits
 // it, which would shift the display flag and the usage count).
 bool splitRow(QStringView line, QStringList &fields)
 {
-    if (line.count(u'"') % 2 != 0)
+    if (line.contains(QChar(0)) || line.count(u'"') % 2 != 0)
         return false;
     fields.clear();
     CommaTextReader reader(line);

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 using namespace cashbook;
@@ -90,15 +92,17 @@ TEST(ListFileReader, GoldenLines)
 
 TEST(ListFileReader, DamagedLineGivesTheRowsBeforeItReadOnly)
 {
-    struct Case { const char *name; const char *text; int rowsRead; const char *lineNumber; };
+    struct Case { const char *name; std::string_view text; int rowsRead; const char *lineNumber; };
+    using namespace std::string_view_literals;
     const Case cases[] = {
-        {"blank inside an unquoted name", "1,101,現金,1,\r\n2,131,普通 預金,1,\r\n3,132,定期,1,\r\n", 1, "2 行目"},
-        {"quote left open", "1,101,現金,1,\r\n2,102,小口現金,1,\r\n3,131,\"普通,1,\r\n", 2, "3 行目"},
-        {"empty line", "1,101,現金,1,\r\n\r\n3,132,定期,1,\r\n", 1, "2 行目"},
+        {"blank inside an unquoted name", "1,101,現金,1,\r\n2,131,普通 預金,1,\r\n3,132,定期,1,\r\n"sv, 1, "2 行目"},
+        {"quote left open", "1,101,現金,1,\r\n2,102,小口現金,1,\r\n3,131,\"普通,1,\r\n"sv, 2, "3 行目"},
+        {"empty line", "1,101,現金,1,\r\n\r\n3,132,定期,1,\r\n"sv, 1, "2 行目"},
+        {"NUL inside a line", "1,101,現金,1,\r\n2,102,小口現金,1,\r\n3,131,普通\0預金,1,4\r\n"sv, 2, "3 行目"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ListReadResult read = parseListText(QString::fromUtf8(c.text));
+        const ListReadResult read = parseListText(QString::fromUtf8(c.text.data(), qsizetype(c.text.size())));
         EXPECT_TRUE(read.readOnly);
         EXPECT_EQ(read.rows.size(), c.rowsRead);
         EXPECT_TRUE(read.message.contains(QString::fromUtf8(c.lineNumber))) << read.message.toStdString();
