@@ -43,11 +43,17 @@ std::optional<qsizetype> CodeList::findName(const QString &name) const
     return std::nullopt;
 }
 
+QList<AccountEntry> CodeList::offeredAccountEntries() const
+{
+    QList<AccountEntry> out;
+    for (qsizetype i : offeredIndexes())
+        out.append(AccountEntry{m_rows.at(i).code, m_rows.at(i).name, m_rows.at(i).displayFlag()});
+    return out;
+}
+
 bool CodeList::offersSecuritiesAccount() const
 {
-    if (m_kind != ListKind::Accounts)
-        return false;
-    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const ListRow &r) { return r.displayFlag() == QLatin1String("2"); });
+    return m_kind == ListKind::Accounts && hasSecuritiesAccount(offeredAccountEntries());
 }
 
 CodeList::UseOutcome CodeList::countUse(qsizetype index)
@@ -112,6 +118,12 @@ bool CodeList::ordersByUsage(ListKind kind, const QString &pageFlags, const QStr
     if (kind == ListKind::Accounts || kind == ListKind::SubAccounts)
         return PageFlags(pageFlags).isOn(PageFlag::PickerByFrequency);
     return FlagView<ShowFlag>(showList).isOn(ShowFlag::PickersByUsage);
+}
+
+bool subAccountsInUse(const QString &pageFlags)
+{
+    const PageFlags flags(pageFlags);
+    return flags.isOn(PageFlag::SubAccountTitle) || flags.isOn(PageFlag::SubAccountCode);
 }
 
 LoadedList loadList(ListKind kind, const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/DividendTax.h"
 #include "lists/ListFile.h"
 
 #include <QList>
@@ -38,7 +39,10 @@ public:
     std::optional<qsizetype> findCode(const QString &code) const;
     // The first offered row whose name equals `name` exactly.
     std::optional<qsizetype> findName(const QString &name) const;
-    // Whether an account the list offers carries the securities flag "2".
+    // The offered rows as the dividend rules read the account list.
+    QList<AccountEntry> offeredAccountEntries() const;
+    // Whether an account the list offers carries the securities flag "2" (the
+    // dividend-tax entry may be switched on).
     bool offersSecuritiesAccount() const;
 
     struct [[nodiscard]] UseOutcome
@@ -70,6 +74,10 @@ private:
     ListKind m_kind;
     QList<ListRow> m_rows;
 };
+
+// Whether the book uses sub-accounts: its sub-account title or sub-account
+// code page flag is on.
+bool subAccountsInUse(const QString &pageFlags);
 
 // A list read from its file: the model, how its row numbers were written, and
 // the read's outcome. A read-only list must not be written back.

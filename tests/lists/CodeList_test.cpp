@@ -47,6 +47,27 @@ TEST(CodeList, PickersOfferAccountsWithFlagOneOrAbove)
     EXPECT_FALSE(descriptions.offersSecuritiesAccount());
 }
 
+TEST(CodeList, OfferedAccountsAsTheDividendRulesReadThem)
+{
+    const CodeList accounts = listOf(ListKind::Accounts, kAccounts);
+    const QList<AccountEntry> entries = accounts.offeredAccountEntries();
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries[2].code, QStringLiteral("135"));
+    EXPECT_EQ(entries[2].name, QStringLiteral("証券口座"));
+    EXPECT_EQ(entries[2].displayFlag, QStringLiteral("2"));
+    // A securities account that is not offered does not count.
+    EXPECT_FALSE(listOf(ListKind::Accounts, "1,101,現金,1,\r\n2,135,証券口座,,\r\n").offersSecuritiesAccount());
+}
+
+TEST(CodeList, SubAccountsAreInUseWhenEitherPageFlagIsOn)
+{
+    // Positions 25 (sub-account title) and 26 (sub-account code).
+    EXPECT_FALSE(subAccountsInUse(QStringLiteral("00000000000000000000000000000")));
+    EXPECT_TRUE(subAccountsInUse(QStringLiteral("00000000000000000000000010000")));
+    EXPECT_TRUE(subAccountsInUse(QStringLiteral("00000000000000000000000001000")));
+    EXPECT_FALSE(subAccountsInUse(QStringLiteral("11111111111111111111111100111")));
+}
+
 TEST(CodeList, CodeLookupFindsOfferedRowsOnly)
 {
     const CodeList accounts = listOf(ListKind::Accounts, kAccounts);
