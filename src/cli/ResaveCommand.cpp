@@ -1,12 +1,13 @@
 #include "cli/CliCommand.h"
 #include "cli/GspCli.h"
+#include "cli/ListCli.h"
 
 namespace cashbook::cli {
 
 namespace {
 
-// Reads a cash book and writes it again; nothing is written when the read
-// fails.
+// Reads a cash book or a list file and writes it again; nothing is written
+// when the read fails.
 int runResave(const QStringList &arguments)
 {
     QStringList args = arguments;
@@ -14,6 +15,11 @@ int runResave(const QStringList &arguments)
         throw CliError{QStringLiteral("usage: resave [--root DIR] IN OUT")};
     const QString out = args.takeLast();
     const QString in = args.takeLast();
+    if (isListFileName(in)) {
+        if (!args.isEmpty())
+            throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};
+        return resaveListFile(in, out);
+    }
     GspBook book = readGspForCli(args, in);
     if (!args.isEmpty())
         throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};

@@ -1,18 +1,24 @@
 #include "cli/CliCommand.h"
 #include "cli/GspCli.h"
+#include "cli/ListCli.h"
 
 namespace cashbook::cli {
 
 namespace {
 
 // The rows of a cash book as stored, one tab-separated line each, after a
-// line of the column keys.
+// line of the column keys; or the rows of a list file.
 int runShow(const QStringList &arguments)
 {
     QStringList args = arguments;
     if (args.isEmpty())
         throw CliError{QStringLiteral("usage: show [--root DIR] FILE")};
     const QString path = args.takeLast();
+    if (isListFileName(path)) {
+        if (!args.isEmpty())
+            throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};
+        return showListFile(path);
+    }
     const GspBook book = readGspForCli(args, path);
     if (!args.isEmpty())
         throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};

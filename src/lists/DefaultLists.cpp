@@ -1,0 +1,112 @@
+#include "lists/DefaultLists.h"
+
+#include <QDir>
+
+namespace cashbook {
+
+namespace {
+
+struct Entry
+{
+    const char16_t *code;
+    const char16_t *name;
+    const char16_t *detail;
+};
+
+QList<ListRow> rowsOf(std::initializer_list<Entry> entries)
+{
+    QList<ListRow> rows;
+    for (const Entry &e : entries) {
+        ListRow row;
+        row.number = int(rows.size()) + 1;
+        row.code = QString::fromUtf16(e.code);
+        row.name = QString::fromUtf16(e.name);
+        row.detail = QString::fromUtf16(e.detail);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<ListRow> generalAccounts()
+{
+    return rowsOf({
+        {u"100", u"現金", u"1"},        {u"110", u"普通預金", u"1"},   {u"111", u"当座預金", u"1"},
+        {u"112", u"定期預金", u"1"},    {u"120", u"売掛金", u"1"},     {u"130", u"立替金", u"1"},
+        {u"140", u"仮払金", u"1"},      {u"150", u"特定口座", u"2"},   {u"200", u"買掛金", u"1"},
+        {u"210", u"未払金", u"1"},      {u"220", u"預り金", u"1"},     {u"230", u"借入金", u"1"},
+        {u"400", u"売上", u"1"},        {u"410", u"雑収入", u"1"},     {u"420", u"受取利息", u"1"},
+        {u"430", u"受取配当金", u"1"},  {u"500", u"仕入", u"1"},       {u"600", u"給料手当", u"1"},
+        {u"610", u"旅費交通費", u"1"},  {u"620", u"通信費", u"1"},     {u"630", u"水道光熱費", u"1"},
+        {u"640", u"消耗品費", u"1"},    {u"650", u"接待交際費", u"1"}, {u"660", u"会議費", u"1"},
+        {u"670", u"地代家賃", u"1"},    {u"680", u"租税公課", u"1"},   {u"690", u"支払手数料", u"1"},
+        {u"700", u"新聞図書費", u"1"},  {u"710", u"修繕費", u"1"},     {u"720", u"保険料", u"1"},
+        {u"730", u"雑費", u"1"},        {u"800", u"食費", u"1"},       {u"810", u"住居費", u"1"},
+        {u"820", u"教育費", u"1"},      {u"830", u"医療費", u"1"},     {u"840", u"衣料費", u"1"},
+        {u"850", u"娯楽費", u"1"},      {u"900", u"事業主貸", u"1"},   {u"910", u"事業主借", u"1"},
+    });
+}
+
+QList<ListRow> corporateAccounts()
+{
+    return rowsOf({
+        {u"1111", u"現金", u"1"},           {u"1121", u"当座預金", u"1"},     {u"1122", u"普通預金", u"1"},
+        {u"1123", u"定期預金", u"1"},       {u"1131", u"受取手形", u"1"},     {u"1132", u"売掛金", u"1"},
+        {u"1141", u"有価証券", u"1"},       {u"1151", u"商品", u"1"},         {u"1161", u"前払費用", u"1"},
+        {u"1171", u"仮払金", u"1"},         {u"1181", u"立替金", u"1"},       {u"2111", u"支払手形", u"1"},
+        {u"2112", u"買掛金", u"1"},         {u"2121", u"短期借入金", u"1"},   {u"2131", u"未払金", u"1"},
+        {u"2132", u"未払費用", u"1"},       {u"2141", u"預り金", u"1"},       {u"2151", u"仮受金", u"1"},
+        {u"2161", u"未払法人税等", u"1"},   {u"3111", u"資本金", u"1"},       {u"3211", u"繰越利益剰余金", u"1"},
+        {u"4111", u"売上高", u"1"},         {u"5111", u"仕入高", u"1"},       {u"6111", u"役員報酬", u"1"},
+        {u"6112", u"給料手当", u"1"},       {u"6113", u"賞与", u"1"},         {u"6121", u"法定福利費", u"1"},
+        {u"6122", u"福利厚生費", u"1"},     {u"6131", u"旅費交通費", u"1"},   {u"6132", u"通信費", u"1"},
+        {u"6133", u"水道光熱費", u"1"},     {u"6134", u"消耗品費", u"1"},     {u"6135", u"事務用品費", u"1"},
+        {u"6136", u"広告宣伝費", u"1"},     {u"6137", u"接待交際費", u"1"},   {u"6138", u"会議費", u"1"},
+        {u"6139", u"地代家賃", u"1"},       {u"6141", u"リース料", u"1"},     {u"6142", u"保険料", u"1"},
+        {u"6143", u"租税公課", u"1"},       {u"6144", u"支払手数料", u"1"},   {u"6145", u"減価償却費", u"1"},
+        {u"6146", u"修繕費", u"1"},         {u"6147", u"新聞図書費", u"1"},   {u"6148", u"諸会費", u"1"},
+        {u"6149", u"雑費", u"1"},           {u"7111", u"受取利息", u"1"},     {u"7112", u"受取配当金", u"1"},
+        {u"7113", u"雑収入", u"1"},         {u"7211", u"支払利息", u"1"},     {u"7212", u"雑損失", u"1"},
+        {u"8111", u"法人税等", u"1"},
+    });
+}
+
+QList<ListRow> commonDescriptions()
+{
+    return rowsOf({
+        {u"1", u"電車代", u"旅費交通費"},         {u"2", u"バス代", u"旅費交通費"},
+        {u"3", u"タクシー代", u"旅費交通費"},     {u"4", u"切手代", u"通信費"},
+        {u"5", u"電話代", u"通信費"},             {u"6", u"インターネット料金", u"通信費"},
+        {u"7", u"電気代", u"水道光熱費"},         {u"8", u"ガス代", u"水道光熱費"},
+        {u"9", u"水道代", u"水道光熱費"},         {u"10", u"コピー用紙", u"消耗品費"},
+        {u"11", u"文房具", u"消耗品費"},          {u"12", u"打合せ茶菓代", u"会議費"},
+        {u"13", u"手土産代", u"接待交際費"},      {u"14", u"新聞代", u"新聞図書費"},
+        {u"15", u"書籍代", u"新聞図書費"},        {u"16", u"振込手数料", u"支払手数料"},
+        {u"17", u"収入印紙", u"租税公課"},        {u"18", u"事務所家賃", u"地代家賃"},
+        {u"19", u"現金売上", u"売上"},            {u"20", u"預金引出", u"普通預金"},
+        {u"21", u"預金預入", u"普通預金"},        {u"22", u"預金利息", u"受取利息"},
+        {u"23", u"食料品", u"食費"},              {u"24", u"診察代", u"医療費"},
+    });
+}
+
+} // namespace
+
+QList<DefaultList> defaultLists()
+{
+    return {
+        {QStringLiteral("kamoku3.kmd"), ListKind::Accounts, generalAccounts()},
+        {QStringLiteral("kamoku4.kmd"), ListKind::Accounts, corporateAccounts()},
+        {QStringLiteral("tekiyou.tkd"), ListKind::Descriptions, commonDescriptions()},
+    };
+}
+
+std::optional<QString> writeDefaultLists(const QString &folder)
+{
+    for (const DefaultList &list : defaultLists()) {
+        const Result written = writeListFile(QDir(folder).filePath(list.fileName), list.rows);
+        if (written.failed())
+            return written.message();
+    }
+    return std::nullopt;
+}
+
+} // namespace cashbook
