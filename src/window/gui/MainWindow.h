@@ -17,6 +17,7 @@ class BookView;
 class EditingController;
 class LedgerFileController;
 class LedgerGrid;
+class ListsController;
 class MainCommands;
 class SettingsResetController;
 class StartupController;
@@ -86,6 +87,7 @@ private:
     StartupController *m_startup = nullptr;
     LedgerFileController *m_files = nullptr;
     EditingController *m_editing = nullptr;
+    ListsController *m_lists = nullptr;
     SettingsResetController *m_settingsReset = nullptr;
 };
 
