@@ -2,6 +2,7 @@
 
 #include "editing/CellCommit.h"
 #include "editing/PageIndicator.h"
+#include "editing/AccountLookup.h"
 #include "ledger/Book.h"
 #include "ledger/DateColumn.h"
 #include "ledger/gui/LedgerGrid.h"
@@ -224,6 +225,13 @@ void EditingController::runQuantityFormula(int row)
 void EditingController::onEnterPressed(int col, int row)
 {
     Book &book = m_window.book();
+    if (row >= 1 && (col == book.columns().wkc() || col == book.columns().wkm())) {
+        const LookupOutcome found = lookUpAccount(book.table(), book.columns(), col, row, m_accounts);
+        if (found == LookupOutcome::NotFound)
+            showMessageBox(kCodeNotFoundMessage, MsgKind::Warning);
+        if (found != LookupOutcome::Nothing)
+            book.setModified(true);
+    }
     if (row >= 1 && col == book.columns().wmd() && !book.table().cell(col, row).isEmpty()) {
         commitDateCell(row);
         book.setModified(true);

@@ -1,5 +1,7 @@
 #include "editing/DividendTax.h"
 #include "ledger/Book.h"
+#include "ledger/gui/LedgerGrid.h"
+#include "editing/AccountLookup.h"
 #include "lists/ListFile.h"
 #include "settings/CommonSettings.h"
 #include "startup/gui/StartupController.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,56 @@ TEST(ListsController, DividendSwitchReadsTheAccountListOfTheDataRoot)
         w.startup()->closeWithoutQuestions();
         setMessageBoxResponder(nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A code typed into the ledger finds its title in the data root's account list.
+TEST(ListsController, TypedAccountCodeFindsItsTitle)
+{
+    QTemporaryDir program, data;
+    QDir root(data.path());
+    root.mkpath(QStringLiteral("CashBox"));
+    root.mkpath(QStringLiteral("CashCode"));
+    const QList<ListRow> accounts = {ListRow{1, QStringLiteral("821"), QStringLiteral("旅費交通費"), QStringLiteral("1"), {}},
+                                     ListRow{2, QStringLiteral("822"), QStringLiteral("通信費"), QStringLiteral("0"), {}}};
+    ASSERT_TRUE(writeListFile(root.filePath(QStringLiteral("CashCode/kamoku3.kmd")), accounts));
+    QStringList messages;
+    setMessageBoxResponder([&messages](MessageDialog &d) {
+        messages.append(d.messageLayout().labelText);
+        return msgresult::OK;
+    });
+    com() = ComSettings();
+    MainWindow w(test::startupInput(program.path(), data.path()));
+    w.show();
+    messages.clear();
+    LedgerGrid *grid = w.grid();
+    const int code = w.book().columns().wkc(), name = w.book().columns().wkm();
+    struct Case { const char *typed; const char16_t *code; const char16_t *name; QStringList messages; };
+    const Case cases[] = {
+        {"821", u"821", u"旅費交通費", {}},
+        // 822 is hidden from the picker (display flag 0), so it is not found.
+        {"822", u"", u"", {kCodeNotFoundMessage}},
+    };
+    int row = 2;
+    for (const Case &c : cases) {
+        grid->setFocus();
+        grid->setCurrentCell(code, row);
+        QTest::keyClicks(grid, QLatin1String(c.typed));
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(w.book().table().cell(code, row), QString::fromUtf16(c.code)) << c.typed;
+        EXPECT_EQ(w.book().table().cell(name, row), QString::fromUtf16(c.name)) << c.typed;
+        EXPECT_EQ(messages, c.messages) << c.typed;
+        EXPECT_TRUE(w.book().isModified());
+        messages.clear();
+        ++row;
+    }
+    w.book().setModified(false);
+    com().changed = false;
+    w.startup()->closeWithoutQuestions();
+    setMessageBoxResponder(nullptr);
 }
 
 } // namespace

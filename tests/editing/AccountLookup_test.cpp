@@ -1,0 +1,67 @@
+#include "editing/AccountLookup.h"
+#include "ledger/ColumnKeys.h"
+#include "ledger/LedgerTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace cashbook;
+
+namespace {
+
+const QList<AccountEntry> kAccounts = {
+    {QStringLiteral("511"), QStringLiteral("売上高"), QStringLiteral("1")},
+    {QStringLiteral("821"), QStringLiteral("旅費交通費"), QStringLiteral("1")},
+    {QStringLiteral("8210"), QStringLiteral("出張旅費"), QStringLiteral("1")},
+};
+
+// The default columns: wno, wmd, wkc, wkm, wtn, wnk, wsk, wzk, wmk, wym.
+const ColumnMap kColumns(QStringList{QStringLiteral("wno"), QStringLiteral("wmd"), QStringLiteral("wkc"),
+                                     QStringLiteral("wkm"), QStringLiteral("wtn"), QStringLiteral("wnk"),
+                                     QStringLiteral("wsk"), QStringLiteral("wzk"), QStringLiteral("wmk"),
+                                     QStringLiteral("wym")});
+constexpr int kCode = 2, kName = 3, kDesc = 4;
+
+TEST(AccountLookup, CodeAndNumberEntriesTable)
+{
+    struct Case
+    {
+        const char *what;
+        int col;
+        const char16_t *typed;
+        LookupOutcome outcome;
+        const char16_t *code; // the row's cells afterwards
+        const char16_t *name;
+    };
+    const Case cases[] = {
+        {"known code fills the title", kCode, u"821", LookupOutcome::Filled, u"821", u"旅費交通費"},
+        {"exact match only (821 is not 8210)", kCode, u"8210", LookupOutcome::Filled, u"8210", u"出張旅費"},
+        {"unknown code is cleared", kCode, u"999", LookupOutcome::NotFound, u"", u"前の科目"},
+        {"a code with a blank is not trimmed", kCode, u"821 ", LookupOutcome::NotFound, u"", u"前の科目"},
+        {"empty code looks nothing up", kCode, u"", LookupOutcome::Nothing, u"", u"前の科目"},
+        {"title number 1 picks the first row", kName, u"1", LookupOutcome::Filled, u"511", u"売上高"},
+        {"title number n picks the last row", kName, u"3", LookupOutcome::Filled, u"8210", u"出張旅費"},
+        {"title number past the list stays", kName, u"4", LookupOutcome::Nothing, u"", u"4"},
+        {"title number 0 stays", kName, u"0", LookupOutcome::Nothing, u"", u"0"},
+        {"a typed title stays", kName, u"雑費", LookupOutcome::Nothing, u"", u"雑費"},
+        {"other columns look nothing up", kDesc, u"821", LookupOutcome::Nothing, u"", u"前の科目"},
+    };
+    for (const Case &c : cases) {
+        LedgerTable table(10, 3);
+        table.setCell(kName, 1, QStringLiteral("前の科目"));
+        table.setCell(c.col, 1, QString::fromUtf16(c.typed));
+        EXPECT_EQ(lookUpAccount(table, kColumns, c.col, 1, kAccounts), c.outcome) << c.what;
+        EXPECT_EQ(table.cell(kCode, 1), QString::fromUtf16(c.code)) << c.what;
+        EXPECT_EQ(table.cell(kName, 1), QString::fromUtf16(c.name)) << c.what;
+    }
+}
+
+TEST(AccountLookup, WithoutACodeColumnANumberStillFillsTheTitle)
+{
+    const ColumnMap noCode(QStringList{QStringLiteral("wno"), QStringLiteral("wmd"), QStringLiteral("wkm")});
+    LedgerTable table(3, 2);
+    table.setCell(2, 1, QStringLiteral("2"));
+    EXPECT_EQ(lookUpAccount(table, noCode, 2, 1, kAccounts), LookupOutcome::Filled);
+    EXPECT_EQ(table.cell(2, 1), QStringLiteral("旅費交通費"));
+}
+
+} // namespace
