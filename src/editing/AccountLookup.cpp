@@ -37,4 +37,50 @@ LookupOutcome lookUpAccount(LedgerTable &table, const ColumnMap &columns, int co
     return LookupOutcome::Filled;
 }
 
+LookupOutcome lookUpDescription(LedgerTable &table, const ColumnMap &columns, int row,
+                                const QList<DescriptionEntry> &descriptions, const QList<AccountEntry> &accounts)
+{
+    const int codeCol = columns.col(key::wtc);
+    const QString typed = table.cell(codeCol, row);
+    if (codeCol <= 0 || typed.isEmpty())
+        return LookupOutcome::Nothing;
+    for (const DescriptionEntry &d : descriptions) {
+        if (d.code != typed)
+            continue;
+        if (columns.wtn() > 0)
+            table.setCell(columns.wtn(), row, d.text);
+        if (!d.accountName.isEmpty()) {
+            for (const AccountEntry &account : accounts) {
+                if (account.name != d.accountName)
+                    continue;
+                if (!account.code.isEmpty() && columns.wkc() > 0)
+                    table.setCell(columns.wkc(), row, account.code);
+                if (columns.wkm() > 0)
+                    table.setCell(columns.wkm(), row, account.name);
+                break;
+            }
+        }
+        return LookupOutcome::Filled;
+    }
+    table.setCell(codeCol, row, QString());
+    return LookupOutcome::NotFound;
+}
+
+LookupOutcome lookUpClient(LedgerTable &table, const ColumnMap &columns, int row, const QList<ClientEntry> &clients)
+{
+    const int codeCol = columns.col(key::wcc);
+    const QString typed = table.cell(codeCol, row);
+    if (codeCol <= 0 || typed.isEmpty())
+        return LookupOutcome::Nothing;
+    for (const ClientEntry &client : clients) {
+        if (client.code == typed) {
+            if (columns.col(key::wcn) > 0)
+                table.setCell(columns.col(key::wcn), row, client.name);
+            return LookupOutcome::Filled;
+        }
+    }
+    table.setCell(codeCol, row, QString());
+    return LookupOutcome::NotFound;
+}
+
 } // namespace cashbook

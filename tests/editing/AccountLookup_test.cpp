@@ -65,3 +65,54 @@ TEST(AccountLookup, WithoutACodeColumnANumberStillFillsTheTitle)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AccountLookup, DescriptionAndClientCodesTable)
+{
+    // wno, wmd, wkc, wkm, wtc, wtn, wcc, wcn, wnk, wsk, wzk, wmk, wym
+    const ColumnMap columns(QStringList{QStringLiteral("wno"), QStringLiteral("wmd"), QStringLiteral("wkc"),
+                                        QStringLiteral("wkm"), QStringLiteral("wtc"), QStringLiteral("wtn"),
+                                        QStringLiteral("wcc"), QStringLiteral("wcn"), QStringLiteral("wnk"),
+                                        QStringLiteral("wsk"), QStringLiteral("wzk"), QStringLiteral("wmk"),
+                                        QStringLiteral("wym")});
+    const QList<DescriptionEntry> descriptions = {
+        {QStringLiteral("01"), QStringLiteral("電車代"), QStringLiteral("旅費交通費")},
+        {QStringLiteral("02"), QStringLiteral("雑談"), QString()},
+        {QStringLiteral("03"), QStringLiteral("会費"), QStringLiteral("諸会費")}, // not in the account list
+    };
+    const QList<ClientEntry> clients = {{QStringLiteral("C1"), QStringLiteral("山田商店")}};
+    struct Case
+    {
+        const char *what;
+        bool client;
+        const char16_t *typed;
+        LookupOutcome outcome;
+        const char16_t *code, *text, *accountCode, *accountName;
+    };
+    const Case cases[] = {
+        {"description with its account", false, u"01", LookupOutcome::Filled, u"01", u"電車代", u"821", u"旅費交通費"},
+        {"description without an account keeps the row's", false, u"02", LookupOutcome::Filled, u"02", u"雑談", u"111", u"現金"},
+        {"description whose account is unknown", false, u"03", LookupOutcome::Filled, u"03", u"会費", u"111", u"現金"},
+        {"unknown description code is cleared", false, u"09", LookupOutcome::NotFound, u"", u"", u"111", u"現金"},
+        {"client code", true, u"C1", LookupOutcome::Filled, u"C1", u"山田商店", u"111", u"現金"},
+        {"unknown client code is cleared", true, u"C9", LookupOutcome::NotFound, u"", u"", u"111", u"現金"},
+        {"empty client code", true, u"", LookupOutcome::Nothing, u"", u"", u"111", u"現金"},
+    };
+    const int codeCol = 4, textCol = 5, clientCol = 6, clientName = 7;
+    for (const Case &c : cases) {
+        LedgerTable table(13, 3);
+        table.setCell(2, 1, QStringLiteral("111"));
+        table.setCell(3, 1, QStringLiteral("現金"));
+        table.setCell(c.client ? clientCol : codeCol, 1, QString::fromUtf16(c.typed));
+        const LookupOutcome got = c.client ? lookUpClient(table, columns, 1, clients)
+                                           : lookUpDescription(table, columns, 1, descriptions, kAccounts);
+        EXPECT_EQ(got, c.outcome) << c.what;
+        EXPECT_EQ(table.cell(c.client ? clientCol : codeCol, 1), QString::fromUtf16(c.code)) << c.what;
+        EXPECT_EQ(table.cell(c.client ? clientName : textCol, 1), QString::fromUtf16(c.text)) << c.what;
+        EXPECT_EQ(table.cell(2, 1), QString::fromUtf16(c.accountCode)) << c.what;
+        EXPECT_EQ(table.cell(3, 1), QString::fromUtf16(c.accountName)) << c.what;
+    }
+}
+
+} // namespace

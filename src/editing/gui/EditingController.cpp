@@ -232,6 +232,15 @@ void EditingController::onEnterPressed(int col, int row)
         if (found != LookupOutcome::Nothing)
             book.setModified(true);
     }
+    if (row >= 1 && col > 0 && (col == book.columns().wtc() || col == book.columns().wcc())) {
+        const LookupOutcome found = col == book.columns().wtc()
+            ? lookUpDescription(book.table(), book.columns(), row, m_descriptions, m_accounts)
+            : lookUpClient(book.table(), book.columns(), row, m_clients);
+        if (found == LookupOutcome::NotFound)
+            showMessageBox(kCodeNotFoundMessage, MsgKind::Warning);
+        if (found != LookupOutcome::Nothing)
+            book.setModified(true);
+    }
     if (row >= 1 && col == book.columns().wmd() && !book.table().cell(col, row).isEmpty()) {
         commitDateCell(row);
         book.setModified(true);

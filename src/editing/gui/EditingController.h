@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/CursorMoves.h"
+#include "editing/AccountLookup.h"
 #include "editing/DividendTax.h"
 
 #include <QObject>
@@ -25,6 +26,8 @@ public:
 
     // The account list of the open book, read by the dividend commands.
     void setAccountList(const QList<AccountEntry> &accounts) { m_accounts = accounts; }
+    void setDescriptionList(const QList<DescriptionEntry> &descriptions) { m_descriptions = descriptions; }
+    void setClientList(const QList<ClientEntry> &clients) { m_clients = clients; }
 
 private:
     void bindCommands();
@@ -53,6 +56,8 @@ private:
     WindowServices &m_window;
     EnterMove m_enterMove = EnterMove::Right;
     QList<AccountEntry> m_accounts;
+    QList<DescriptionEntry> m_descriptions;
+    QList<ClientEntry> m_clients;
 };
 
 } // namespace cashbook

@@ -14,19 +14,36 @@ ListsController::ListsController(WindowServices &window, EditingController &edit
     , m_window(window)
     , m_editing(editing)
 {
-    connect(&window.book(), &Book::bookReplaced, this, &ListsController::reloadAccounts);
+    connect(&window.book(), &Book::bookReplaced, this, &ListsController::reloadLists);
 }
 
+namespace {
+
 // Quietly: a missing or damaged list is reported when its picker opens.
-void ListsController::reloadAccounts()
+CodeList readList(ListKind kind, const QString &path, const QString &root)
 {
-    const PickerListPath where = pickerListPath(ListKind::Accounts, com().KamokuName, m_window.session().workingRoot);
-    if (!where.found()) {
-        m_editing.setAccountList({});
-        return;
-    }
-    const LoadedList loaded = loadList(ListKind::Accounts, where.path);
-    m_editing.setAccountList(loaded.list.offeredAccountEntries());
+    const PickerListPath where = pickerListPath(kind, path, root);
+    if (!where.found())
+        return CodeList(kind);
+    return loadList(kind, where.path).list;
+}
+
+} // namespace
+
+void ListsController::reloadLists()
+{
+    const QString &root = m_window.session().workingRoot;
+    m_editing.setAccountList(readList(ListKind::Accounts, com().KamokuName, root).offeredAccountEntries());
+    const CodeList descriptionList = readList(ListKind::Descriptions, com().TekiyouName, root);
+    QList<DescriptionEntry> descriptions;
+    for (const ListRow &r : descriptionList.rows())
+        descriptions.append({r.code, r.name, r.accountName()});
+    m_editing.setDescriptionList(descriptions);
+    const CodeList clientList = readList(ListKind::Clients, com().ClientPath, root);
+    QList<ClientEntry> clients;
+    for (const ListRow &r : clientList.rows())
+        clients.append({r.code, r.name});
+    m_editing.setClientList(clients);
 }
 
 } // namespace cashbook

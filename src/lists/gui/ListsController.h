@@ -8,15 +8,15 @@ class EditingController;
 class WindowServices;
 
 // Keeps the master lists that typing in the ledger reads in step with the
-// settings: the account list named by the settings is read when a book is put
-// on screen, and its offered accounts are handed to the ledger editing.
+// settings: the account, description and client lists named by the settings
+// are read when a book is put on screen and handed to the ledger editing.
 class ListsController final : public QObject
 {
     Q_OBJECT
 public:
     ListsController(WindowServices &window, EditingController &editing, QObject *parent = nullptr);
 
-    void reloadAccounts();
+    void reloadLists();
 
 private:
     WindowServices &m_window;

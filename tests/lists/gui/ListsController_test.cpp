@@ -3,6 +3,7 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "editing/AccountLookup.h"
 #include "lists/ListFile.h"
+#include "ledger/GspFile.h"
 #include "settings/CommonSettings.h"
 #include "startup/gui/StartupController.h"
 #include "util/gui/MessageBox.h"
@@ -113,6 +114,68 @@ TEST(ListsController, TypedAccountCodeFindsItsTitle)
         messages.clear();
         ++row;
     }
+    w.book().setModified(false);
+    com().changed = false;
+    w.startup()->closeWithoutQuestions();
+    setMessageBoxResponder(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A description code typed into the ledger (a ledger with a description code
+// column) brings its text and the account it implies.
+TEST(ListsController, TypedDescriptionCodeBringsItsTextAndAccount)
+{
+    QTemporaryDir program, data;
+    QDir root(data.path());
+    root.mkpath(QStringLiteral("CashBox"));
+    root.mkpath(QStringLiteral("CashCode"));
+    ASSERT_TRUE(writeListFile(root.filePath(QStringLiteral("CashCode/kamoku3.kmd")),
+                              {ListRow{1, QStringLiteral("821"), QStringLiteral("旅費交通費"), QStringLiteral("1"), {}}}));
+    ASSERT_TRUE(writeListFile(root.filePath(QStringLiteral("CashCode/tekiyou.tkd")),
+                              {ListRow{1, QStringLiteral("05"), QStringLiteral("電車代"), QStringLiteral("旅費交通費"), {}}}));
+    // A ledger with the description code column.
+    GspBook book = newLedger(NewLedgerOptions{});
+    ColumnLists lists = book.columnLists();
+    const int after = int(lists.codeList.indexOf(QStringLiteral("wkm"))) + 1;
+    lists.codeList.insert(after, QStringLiteral("wtc"));
+    lists.colList.insert(after, QStringLiteral("40"));
+    lists.itemList.insert(after, QStringLiteral("Tｺｰﾄﾞ"));
+    lists.prtList.insert(after, QStringLiteral("1"));
+    lists.colorList.insert(after, QStringLiteral("clWhite"));
+    lists.dumyList2.insert(after, QStringLiteral("clWhite"));
+    book.setColumns(lists);
+    book.appendRow({{QStringLiteral("wmd"), QStringLiteral("04.01")}, {QStringLiteral("wym"), QStringLiteral("20260401")}});
+    book.appendRow({});
+    book.appendRow({});
+    const QString path = root.filePath(QStringLiteral("CashBox/帳簿.gsp"));
+    ASSERT_FALSE(writeGspFile(path, book, GspWriteContext{}).failed);
+
+    QStringList messages;
+    setMessageBoxResponder([&messages](MessageDialog &d) {
+        messages.append(d.messageLayout().labelText);
+        return msgresult::OK;
+    });
+    com() = ComSettings();
+    com().PathName = path;
+    MainWindow w(test::startupInput(program.path(), data.path()));
+    com().PathName = path;
+    w.show();
+    ASSERT_EQ(w.book().path(), path);
+    messages.clear();
+    const ColumnMap &columns = w.book().columns();
+    ASSERT_GT(columns.wtc(), 0);
+    LedgerGrid *grid = w.grid();
+    grid->setFocus();
+    grid->setCurrentCell(columns.wtc(), 2);
+    QTest::keyClicks(grid, QStringLiteral("05"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(w.book().table().cell(columns.wtn(), 2), QStringLiteral("電車代"));
+    EXPECT_EQ(w.book().table().cell(columns.wkc(), 2), QStringLiteral("821"));
+    EXPECT_EQ(w.book().table().cell(columns.wkm(), 2), QStringLiteral("旅費交通費"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
     w.book().setModified(false);
     com().changed = false;
     w.startup()->closeWithoutQuestions();
