@@ -63,7 +63,6 @@ private:
 
     WindowServices &m_window;
     AutoSaveCounter m_autoSave;
-    bool m_closing = false;
 };
 
 } // namespace cashbook
