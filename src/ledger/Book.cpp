@@ -43,7 +43,6 @@ void Book::showEmpty(qint64 dpiScale, int charWidth)
     NewLedgerOptions options;
     options.dpiScale = dpiScale;
     m_file = newLedger(options);
-    m_file.table = LedgerTable();
     m_lists = defaultCashColumns(dpiScale, false);
     m_file.setColumns(m_lists);
     m_file.table = LedgerTable();

@@ -127,8 +127,7 @@ void EditingController::showDividendControls()
     CommandRegistry &commands = m_window.commands();
     if (QAction *menu = commands.action(QStringLiteral("kubHaitou")))
         menu->setChecked(on);
-    if (QAction *button = commands.action(QStringLiteral("ZeiButton")))
-        button->setVisible(on);
+    commands.setControlVisible(QStringLiteral("ZeiButton"), on);
 }
 
 // 配当税: the tax rows of the dividend receipts, then the balances.

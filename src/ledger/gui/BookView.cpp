@@ -23,11 +23,6 @@ BookView::BookView(Book &book, LedgerGrid *grid, TotalsBar *totals, QLabel *rowC
     connect(grid, &LedgerGrid::columnFormatsChanged, this, [this] { m_book.setFormats(m_grid->columnFormats()); });
 }
 
-int BookView::charWidth() const
-{
-    return m_grid->fontMetrics().horizontalAdvance(u'0');
-}
-
 void BookView::applyFormats()
 {
     m_grid->setColumnFormats(m_book.formats());

@@ -20,9 +20,6 @@ class BookView final : public QObject
 public:
     BookView(Book &book, LedgerGrid *grid, TotalsBar *totals, QLabel *rowCountLabel, QObject *parent = nullptr);
 
-    // The width of one digit in the grid's font, for the column layout.
-    int charWidth() const;
-
 private:
     void applyColumns();
     void applyFormats();

@@ -32,7 +32,6 @@ public:
     const Session &session() const { return m_session; }
     QTimer *timer() const { return m_timer; }
     bool scaleChanged() const { return m_scaleChanged; }
-    bool isClosing() const { return m_closing; }
 
     void onShown();
     void onActivated();

@@ -30,6 +30,8 @@ public:
     virtual QAction *action(const QString &controlId) const = 0;
     // Combo boxes, edit boxes and labels of the toolbars by control name.
     virtual QWidget *control(const QString &controlId) const = 0;
+    // Shows or hides a control together with the separator placed before it.
+    virtual void setControlVisible(const QString &controlId, bool visible) = 0;
 };
 
 } // namespace cashbook

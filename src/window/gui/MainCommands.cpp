@@ -435,12 +435,14 @@ void MainCommands::setSharingControlsVisible(bool on)
         sep->setVisible(on);
 }
 
-void MainCommands::setDividendButtonVisible(bool on)
+void MainCommands::setControlVisible(const QString &controlId, bool visible)
 {
-    action(QStringLiteral("ZeiButton"))->setVisible(on);
-    if (QAction *sep = m_separators.value(QStringLiteral("ZeiButton")))
-        sep->setVisible(on);
-    action(QStringLiteral("kubHaitou"))->setChecked(on);
+    if (QAction *a = action(controlId))
+        a->setVisible(visible);
+    else if (QAction *holder = m_holders.value(controlId))
+        holder->setVisible(visible);
+    if (QAction *sep = m_separators.value(controlId))
+        sep->setVisible(visible);
 }
 
 bool MainCommands::eventFilter(QObject *watched, QEvent *event)

@@ -47,7 +47,7 @@ public:
     void refreshFileHistory();
     // Network sharing controls (menu, input buttons, computer name, cancel).
     void setSharingControlsVisible(bool on);
-    void setDividendButtonVisible(bool on);
+    void setControlVisible(const QString &controlId, bool visible) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -371,11 +372,18 @@ TEST_P(CellEntryTest, DividendManagementAndTaxRows)
     const QString confirmation = QStringLiteral("カーソル位置から配当金の税金を自動挿入します。");
     QAction *menu = action("kubHaitou");
     QAction *button = action("ZeiButton");
+    // The separator placed before the button follows it.
+    const QList<QAction *> bar = window->toolBar2()->actions();
+    const qsizetype at = bar.indexOf(button);
+    ASSERT_GT(at, 0);
+    QAction *separator = bar.at(at - 1);
+    ASSERT_TRUE(separator->isSeparator());
     menu->trigger();
     EXPECT_EQ(messages, QStringList{QString(kNoSecuritiesAccountMessage).remove(u'\r')});
     EXPECT_EQ(window->book().pageFlag(PageFlag::Dividends), u'0');
     EXPECT_FALSE(menu->isChecked());
     EXPECT_FALSE(button->isVisible());
+    EXPECT_FALSE(separator->isVisible());
     messages.clear();
 
     window->editing()->setAccountList({{"101", "特定口座", "2"}, {"610", "租税公課", "0"}});
@@ -384,6 +392,7 @@ TEST_P(CellEntryTest, DividendManagementAndTaxRows)
     EXPECT_EQ(window->book().pageFlag(PageFlag::Dividends), u'1');
     EXPECT_TRUE(menu->isChecked());
     EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(separator->isVisible());
 
     table().setCell(cols.wkm(), 2, QStringLiteral("特定口座"));
     table().setCell(cols.wnk(), 2, QStringLiteral("10,000"));
