@@ -33,7 +33,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (m_grid->m_mode == GridInputMode::OwnMode && index == m_grid->currentIndex()) {
-            paintEditedCell(painter, option);
+            paintEditedCell(painter, option, index);
             return;
         }
         if (!m_grid->isNumberColumn(LedgerTableModel::tableColumn(index))) {
@@ -92,13 +92,16 @@ protected:
     }
 
 private:
-    void paintEditedCell(QPainter *painter, const QStyleOptionViewItem &option) const
+    void paintEditedCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
     {
         const CellEditor &e = m_grid->m_editor;
         const QRect r = option.rect;
         const QFontMetrics fm(m_grid->font());
-        const QColor normal = m_grid->m_normalColor == QColor(255, 255, 255) ? option.palette.color(QPalette::Base)
-                                                                              : m_grid->m_normalColor;
+        // The edited cell keeps the colour of its row.
+        const QVariant rowColour = index.data(Qt::BackgroundRole);
+        const QColor normal = rowColour.isValid()                           ? rowColour.value<QColor>()
+            : m_grid->m_normalColor == QColor(255, 255, 255) ? option.palette.color(QPalette::Base)
+                                                              : m_grid->m_normalColor;
         painter->save();
         painter->setClipRect(r);
         painter->fillRect(r, normal);
