@@ -80,7 +80,7 @@ protected:
             const int key = static_cast<QKeyEvent *>(event)->key();
             auto *edit = qobject_cast<QLineEdit *>(object);
             if (edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-                m_grid->enterInStandardEditor(edit);
+                m_grid->enterInStandardEditor(edit, static_cast<QKeyEvent *>(event)->modifiers());
                 return true;
             }
             if (edit && key == Qt::Key_Tab && m_grid->m_cursorKeys) {
@@ -564,13 +564,22 @@ void LedgerGrid::commitStandardEdit(const QModelIndex &index, const QString &tex
     Q_EMIT cellCommitted(col, row);
 }
 
-void LedgerGrid::enterInStandardEditor(QWidget *editor)
+void LedgerGrid::enterInStandardEditor(QWidget *editor, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex cur = currentIndex();
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (cur.isValid())
-        Q_EMIT enterPressed(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
+        emitEnter(cur, modifiers);
+}
+
+void LedgerGrid::emitEnter(const QModelIndex &cur, Qt::KeyboardModifiers modifiers)
+{
+    const int col = LedgerTableModel::tableColumn(cur), row = LedgerTableModel::tableRow(cur);
+    if (modifiers & Qt::ShiftModifier)
+        Q_EMIT shiftEnterPressed(col, row);
+    else
+        Q_EMIT enterPressed(col, row);
 }
 
 void LedgerGrid::tabInStandardEditor(QWidget *editor, QKeyEvent *event)
@@ -606,7 +615,7 @@ void LedgerGrid::keyPressEvent(QKeyEvent *event)
     const QModelIndex cur = currentIndex();
     if (m_mode == GridInputMode::StandardMode && cur.isValid() && state() != QAbstractItemView::EditingState
         && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        Q_EMIT enterPressed(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
+        emitEnter(cur, event->modifiers());
         return;
     }
     if (m_mode == GridInputMode::StandardMode && cur.isValid() && state() != QAbstractItemView::EditingState) {
@@ -638,7 +647,7 @@ void LedgerGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         finishEdit(cur, true);
-        Q_EMIT enterPressed(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
+        emitEnter(cur, event->modifiers());
         return;
     case Qt::Key_Backspace:
         apply(m_editor.deleteLeftChar());

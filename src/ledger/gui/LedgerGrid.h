@@ -112,6 +112,8 @@ Q_SIGNALS:
     void cellCommitted(int col, int row);
     // Enter was pressed on a cell; the owner decides where to go next.
     void enterPressed(int col, int row);
+    // Shift+Enter: the cell is committed and the cursor stays.
+    void shiftEnterPressed(int col, int row);
     void insertModeChanged(bool insert);
     void currentCellChanged(int col, int row);
     void columnWidthChanged(int col, int width);
@@ -140,7 +142,8 @@ private:
     int charAtX(const QModelIndex &index, int x) const;
     void updateCurrentCell();
     void commitStandardEdit(const QModelIndex &index, const QString &text);
-    void enterInStandardEditor(QWidget *editor);
+    void enterInStandardEditor(QWidget *editor, Qt::KeyboardModifiers modifiers);
+    void emitEnter(const QModelIndex &cur, Qt::KeyboardModifiers modifiers);
     void closeOpenEditor();
     bool offerCursorKey(const QKeyEvent *event);
     void tabInStandardEditor(QWidget *editor, QKeyEvent *event);
