@@ -49,6 +49,12 @@ EditingController::EditingController(WindowServices &window, QObject *parent)
         m_window.insertIndicator()->setText(insert ? QStringLiteral("挿入") : QStringLiteral("上書"));
     });
     connect(&window.book(), &Book::bookReplaced, this, &EditingController::showDividendControls);
+    // The box is set from the settings at start and by the user.
+    if (auto *box = qobject_cast<QComboBox *>(window.commands().control(QStringLiteral("GridStyleBox"))))
+        connect(box, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (index >= 0)
+                m_window.grid()->setDrawingStyle(GridDrawingStyle(qBound(0, index, 2)));
+        });
     bindCommands();
     showDividendControls();
 }

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 
 namespace cashbook {
@@ -607,6 +608,31 @@ void LedgerGrid::closeOpenEditor()
     if (w && viewport()->isAncestorOf(w)) {
         commitData(w);
         closeEditor(w, QAbstractItemDelegate::NoHint);
+    }
+}
+
+// The headers carry the style: flat bevels, the platform's look, or a
+// stronger gradient of the same look. Row colours from the model still show.
+void LedgerGrid::setDrawingStyle(GridDrawingStyle drawing)
+{
+    m_drawingStyle = drawing;
+    QStyle *headerStyle = style();
+    if (drawing == GridDrawingStyle::Classic) {
+        if (!m_classicStyle) {
+            m_classicStyle = QStyleFactory::create(QStringLiteral("Windows"));
+            if (m_classicStyle)
+                m_classicStyle->setParent(this);
+        }
+        if (m_classicStyle)
+            headerStyle = m_classicStyle;
+    }
+    QPalette palette = this->palette();
+    if (drawing == GridDrawingStyle::Gradient)
+        palette.setColor(QPalette::Button, QColor(0xC8, 0xD8, 0xF0));
+    for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
+        header->setStyle(headerStyle);
+        header->setPalette(palette);
+        header->viewport()->update();
     }
 }
 

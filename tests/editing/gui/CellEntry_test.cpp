@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -354,14 +356,23 @@ TEST_P(CellEntryTest, GridStyleBoxStoresTheStyle)
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isEnabled());
     box->setCurrentIndex(2);
+    EXPECT_EQ(grid()->drawingStyle(), GridDrawingStyle::Gradient);
     com().changed = false;
-    const char expected[] = {'1', '0'};
-    for (char style : expected) {
+    struct Step
+    {
+        char stored;
+        GridDrawingStyle drawn;
+        const char *headerStyle;
+    };
+    const Step steps[] = {{'1', GridDrawingStyle::Themed, "fusion"}, {'0', GridDrawingStyle::Classic, "windows"}};
+    for (const Step &step : steps) {
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Up);
-        EXPECT_EQ(com().comFlag(ComFlag::GridStyle), QChar::fromLatin1(style));
+        EXPECT_EQ(com().comFlag(ComFlag::GridStyle), QChar::fromLatin1(step.stored));
         EXPECT_TRUE(com().changed);
         EXPECT_TRUE(grid()->hasFocus());
+        EXPECT_EQ(grid()->drawingStyle(), step.drawn);
+        EXPECT_EQ(grid()->horizontalHeader()->style()->name(), QLatin1String(step.headerStyle));
     }
 }
 
