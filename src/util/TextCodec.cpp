@@ -35,6 +35,12 @@ QChar *decodeByTable(QByteArrayView bytes, QChar *out)
     const uchar *const end = p + bytes.size();
     while (p < end) {
         const uchar b = *p;
+        // Below 0x80 every byte is one character (three controls are swapped).
+        if (b < 0x80) {
+            *out++ = QChar(kSingleByte[b]);
+            ++p;
+            continue;
+        }
         const int slot = leadSlot(b);
         char16_t u;
         if (slot < 0) {
