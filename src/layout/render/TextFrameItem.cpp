@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QRadialGradient>
 
@@ -452,54 +453,43 @@ static QPainterPath glyphOutlines(const TextFrameItem &item, const TextLayout &l
     return all;
 }
 
+namespace {
+
+// A run of characters of one font, colour and style, ready to draw.
+struct GlyphRunPiece
+{
+    QGlyphRun run;
+    QColor color;
+    bool rotated = false;
+    QTransform transform; // of a rotated character
+    QList<QPainterPath> boldStamps; // second stamps of bold characters
+};
+
+} // namespace
+
 void TextFrameItem::printCharacters(QPainter &painter, const TextLayout &layout, const QRect &device, double scale,
                                     QPointF shift) const
 {
     DeviceFonts fonts;
-    const QPainterPath outlines = (outlined || shadow == TextShadow::Single || shadow == TextShadow::Gradation)
-        ? glyphOutlines(*this, layout, scale, shift, fonts)
-        : QPainterPath();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    if (shadow == TextShadow::Single || shadow == TextShadow::Gradation) {
-        const int depth = std::clamp(shadowDepth, 0, kMaxShadowDepth);
-        const double step = scale * (bold ? 2.0 : 1.2);
-        const double sx = shadowX > 0 ? 1 : (shadowX < 0 ? -1 : 0);
-        const double sy = shadowY > 0 ? 1 : (shadowY < 0 ? -1 : 0);
-        painter.setPen(Qt::NoPen);
-        // The farthest copy first, so that nearer ones lie on top.
-        for (int i = depth + 1; i >= 1; --i) {
-            const QColor c = shadow == TextShadow::Gradation ? colorStep(shadowColor, shadowEndColor, i - 1, depth + 1)
-                                                             : shadowColor;
-            painter.setBrush(c);
-            painter.drawPath(outlines.translated(sx * step * i, sy * step * i));
-        }
-    }
-    if (outlined) {
-        const double h1 = std::clamp(outlineWidth, 0, kMaxOutlineWidth) * scale;
-        const double h2 = doubleOutline ? std::clamp(doubleOutlineWidth, 0, kMaxOutlineWidth) * scale : 0;
-        // Stamping the character around a square equals stroking its outline
-        // with a square pen twice the half-side wide.
-        if (h2 > 0) {
-            painter.setPen(QPen(doubleOutlineColor, 2 * (h1 + h2), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            painter.setBrush(doubleOutlineColor);
-            painter.drawPath(outlines);
-        }
-        if (h1 > 0) {
-            painter.setPen(QPen(outlineColor, 2 * h1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            painter.setBrush(outlineColor);
-            painter.drawPath(outlines);
-        }
-    }
-    // The characters themselves as text, in runs of one font and colour.
-    const QRectF frame(device);
+    // On an image, outlines and shadows are stamped with the cached glyphs;
+    // on vector devices they are drawn as outlines so that each character
+    // stays one piece of text.
+    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const bool needOutlines = !raster && (outlined || shadow == TextShadow::Single || shadow == TextShadow::Gradation);
+    const QPainterPath outlines = needOutlines ? glyphOutlines(*this, layout, scale, shift, fonts) : QPainterPath();
+
+    std::vector<GlyphRunPiece> pieces;
     qsizetype i = 0;
     const qsizetype n = layout.chars.size();
     while (i < n) {
         const PlacedChar &first = layout.chars.at(i);
         bool fallback = false;
         const QRawFont font = fonts.get(*this, first, scale, fallback);
+        GlyphRunPiece piece;
+        piece.color = first.color;
+        piece.rotated = first.rotated;
+        if (first.rotated)
+            piece.transform = charTransform(first, scale, shift);
         QList<quint32> glyphs;
         QList<QPointF> positions;
         qsizetype j = i;
@@ -520,46 +510,106 @@ void TextFrameItem::printCharacters(QPainter &painter, const TextLayout &layout,
                 positions.append(pc.rotated ? QPointF(x, 0) : pc.origin * scale + shift + QPointF(x, 0));
                 x += adv.value(k).x();
             }
+            if (pc.bold && !g.isEmpty())
+                piece.boldStamps.append(charTransform(pc, scale, shift)
+                                            .map(f.pathForGlyph(g.first()))
+                                            .translated(std::max(1.0, scale * 0.6), 0));
             if (first.rotated) {
                 ++j;
                 break;
             }
         }
-        QGlyphRun run;
-        run.setRawFont(font);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        run.setUnderline(first.underline);
-        run.setStrikeOut(first.strikeOut);
-        QPen pen(first.color);
-        if (fill == CharacterFill::Gradation)
-            pen = QPen(gradationBrush(frame, charGradation, false), 0);
-        else if (fill == CharacterFill::Picture && !fillPicture.isNull()) {
-            QBrush picture(fillPicture);
-            picture.setTransform(QTransform::fromScale(frame.width() / fillPicture.width(), frame.height() / fillPicture.height())
-                                 * QTransform::fromTranslate(frame.left(), frame.top()));
-            pen = QPen(picture, 0);
-        }
-        painter.setPen(pen);
-        if (first.rotated) {
-            painter.save();
-            painter.setTransform(charTransform(first, scale, shift), true);
-            painter.drawGlyphRun(QPointF(0, 0), run);
-            painter.restore();
-        } else {
-            painter.drawGlyphRun(QPointF(0, 0), run);
-        }
-        for (qsizetype k = i; k < j; ++k) {
-            const PlacedChar &pc = layout.chars.at(k);
-            if (!pc.bold)
-                continue;
-            // Fonts without a bold face are thickened by a second stamp.
-            bool fb = false;
-            const QRawFont &f = fonts.get(*this, pc, scale, fb);
-            QPainterPath p = charTransform(pc, scale, shift).map(f.pathForGlyph(f.glyphIndexesForString(pc.text).value(0)));
-            painter.fillPath(p.translated(std::max(1.0, scale * 0.6), 0), pen.brush());
-        }
+        piece.run.setRawFont(font);
+        piece.run.setGlyphIndexes(glyphs);
+        piece.run.setPositions(positions);
+        piece.run.setUnderline(first.underline);
+        piece.run.setStrikeOut(first.strikeOut);
+        pieces.push_back(std::move(piece));
         i = std::max(j, i + 1);
+    }
+
+    // Every run once, moved by an offset, in its own pen or in one brush.
+    auto drawRuns = [&](QPointF offset, const QBrush *brush) {
+        for (const GlyphRunPiece &piece : pieces) {
+            painter.setPen(brush ? QPen(*brush, 0) : QPen(piece.color));
+            if (piece.rotated) {
+                painter.save();
+                painter.setTransform(piece.transform * QTransform::fromTranslate(offset.x(), offset.y()), true);
+                painter.drawGlyphRun(QPointF(0, 0), piece.run);
+                painter.restore();
+            } else {
+                painter.drawGlyphRun(offset, piece.run);
+            }
+            if (!piece.boldStamps.isEmpty()) {
+                const QBrush b = brush ? *brush : QBrush(piece.color);
+                for (const QPainterPath &stamp : piece.boldStamps)
+                    painter.fillPath(stamp.translated(offset), b);
+            }
+        }
+    };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    if (shadow == TextShadow::Single || shadow == TextShadow::Gradation) {
+        const int depth = std::clamp(shadowDepth, 0, kMaxShadowDepth);
+        const double step = scale * (bold ? 2.0 : 1.2);
+        const double sx = shadowX > 0 ? 1 : (shadowX < 0 ? -1 : 0);
+        const double sy = shadowY > 0 ? 1 : (shadowY < 0 ? -1 : 0);
+        painter.setPen(Qt::NoPen);
+        // The farthest copy first, so that nearer ones lie on top.
+        for (int k = depth + 1; k >= 1; --k) {
+            const QBrush c(shadow == TextShadow::Gradation ? colorStep(shadowColor, shadowEndColor, k - 1, depth + 1)
+                                                           : shadowColor);
+            const QPointF offset(sx * step * k, sy * step * k);
+            if (raster)
+                drawRuns(offset, &c);
+            else
+                painter.fillPath(outlines.translated(offset), c);
+        }
+    }
+    if (outlined) {
+        const double h1 = std::clamp(outlineWidth, 0, kMaxOutlineWidth) * scale;
+        const double h2 = doubleOutline ? std::clamp(doubleOutlineWidth, 0, kMaxOutlineWidth) * scale : 0;
+        // The character stamped at every offset on the border of a square;
+        // on vector devices the same shape is the outline stroked with a
+        // square pen twice the half-side wide.
+        auto ring = [&](double half, const QColor &color) {
+            if (half <= 0)
+                return;
+            if (!raster) {
+                painter.setPen(QPen(color, 2 * half, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                painter.setBrush(color);
+                painter.drawPath(outlines);
+                return;
+            }
+            const QBrush brush(color);
+            const int h = std::max(1, int(std::lround(half)));
+            for (int d = -h; d <= h; ++d) {
+                drawRuns(QPointF(d, -h), &brush);
+                drawRuns(QPointF(d, h), &brush);
+                if (d != -h && d != h) {
+                    drawRuns(QPointF(-h, d), &brush);
+                    drawRuns(QPointF(h, d), &brush);
+                }
+            }
+        };
+        if (h2 > 0)
+            ring(h1 + h2, doubleOutlineColor);
+        ring(h1, outlineColor);
+    }
+    // The characters themselves as text.
+    if (fill == CharacterFill::Gradation) {
+        const QBrush brush = gradationBrush(QRectF(device), charGradation, false);
+        drawRuns(QPointF(), &brush);
+    } else if (fill == CharacterFill::Picture && !fillPicture.isNull()) {
+        QBrush picture(fillPicture);
+        picture.setTransform(QTransform::fromScale(double(device.width()) / fillPicture.width(),
+                                                   double(device.height()) / fillPicture.height())
+                             * QTransform::fromTranslate(device.left(), device.top()));
+        drawRuns(QPointF(), &picture);
+    } else {
+        drawRuns(QPointF(), nullptr);
     }
     painter.restore();
 }
