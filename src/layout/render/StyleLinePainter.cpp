@@ -328,6 +328,15 @@ int StyleLinePainter::drawStation(QPoint a, QPoint b, QPoint station)
         if (std::min(from.x(), to.x()) - r < 0 || std::min(from.y(), to.y()) - r < 0)
             return 2;
         drawDot(from, to, 4);
+        // The station's box is outlined so that it shows on white paper.
+        const double theta = std::atan2(to.y() - from.y(), to.x() - from.x());
+        const QPointF off(r * std::sin(theta), -r * std::cos(theta));
+        m_p.save();
+        m_p.setRenderHint(QPainter::Antialiasing, false);
+        m_p.setPen(QPen(m_color, std::max(1, int(m_scale)), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        m_p.setBrush(Qt::NoBrush);
+        m_p.drawPolygon(QPolygonF({from + off, to + off, to - off, from - off}));
+        m_p.restore();
         return 0;
     }
     return 1;

@@ -1,5 +1,6 @@
 #include "layout/render/TextFrameItem.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
@@ -176,9 +177,24 @@ void smoothAlpha(QImage &image, int passes)
 
 } // namespace
 
+namespace {
+// Font files opened for a size, kept while the application lives (painting
+// happens on the GUI thread only).
+QHash<QString, QRawFont> &rawFontCache()
+{
+    static QHash<QString, QRawFont> *cache = [] {
+        auto *c = new QHash<QString, QRawFont>;
+        // The fonts go before the application's font database does.
+        qAddPostRoutine([] { rawFontCache().clear(); });
+        return c;
+    }();
+    return *cache;
+}
+} // namespace
+
 QRawFont rawFontFor(const QString &family, bool bold, bool italic, double pixelSize)
 {
-    static QHash<QString, QRawFont> cache;
+    QHash<QString, QRawFont> &cache = rawFontCache();
     const QString key = cacheKey(family, bold, italic, pixelSize);
     auto it = cache.constFind(key);
     if (it != cache.constEnd())

@@ -85,6 +85,48 @@ TEST(LineItem, ALineOfWidthZeroPrintsNothing)
     EXPECT_TRUE(paintedBox(printed(line, {50, 20}, 1.0)).isNull());
 }
 
+TEST(LineItem, ARailwayStationAwayFromTheTrackIsReportedByTheLine)
+{
+    LineItem rail;
+    rail.bounds = QRect(0, 0, 120, 40);
+    rail.mode = LineMode::RailWay;
+    rail.lineWidth = 3;
+    rail.points = {QPoint(10, 20), QPoint(110, 20)};
+    rail.stations = {QPoint(60, 24)};
+    (void)printed(rail, {130, 50}, 1.0);
+    EXPECT_EQ(rail.lastStationStatus, 0);
+    rail.stations = {QPoint(60, 30)}; // 10 pixels beside the track
+    (void)printed(rail, {130, 50}, 1.0);
+    EXPECT_EQ(rail.lastStationStatus, 1);
+}
+
+// Dashed arcs leave gaps: a dotted ellipse covers clearly fewer pixels than a solid one.
+TEST(BoxItem, DashedEllipsesAndRoundedCornersLeaveGaps)
+{
+    auto darkPixels = [](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 160;
+        return n;
+    };
+    for (BoxShape shape : {BoxShape::Circle, BoxShape::Rounded}) {
+        SCOPED_TRACE(int(shape));
+        BoxItem box;
+        box.bounds = QRect(10, 10, 120, 80);
+        box.shape = shape;
+        box.setRoundSync(true);
+        box.setRoundTopLeft(shape == BoxShape::Rounded ? 30 : 0);
+        box.transparent = true;
+        const int solid = darkPixels(printed(box, {140, 100}, 1.0));
+        box.lineStyle = LineStyle::Dot;
+        const int dotted = darkPixels(printed(box, {140, 100}, 1.0));
+        EXPECT_GT(solid, 200);
+        EXPECT_LT(dotted, solid * 3 / 4);
+        EXPECT_GT(dotted, solid / 4);
+    }
+}
+
 TEST(BoxItem, CornerRadiiAreClampedAndSynchronised)
 {
     BoxItem box;
