@@ -142,7 +142,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::EnterMove,        Command::ToggleMarkColumn,  Command::ToggleYearCodeColumn,
         Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
         Command::YearBoxEdited,    Command::JumpToFirstRow,     Command::JumpToLastRow,
-        Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax,
+        Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax, Command::FillAccountCodes,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
