@@ -76,8 +76,40 @@ void BoxItem::printOutline(QPainter &painter, const QRect &device, double scale)
             const int r = int(roundHalfAway(m_roundSize * scale)) * 2;
             line.roundRect(device.left(), device.top(), x2, y2, r, r);
         }
+    } else if (buttonKind >= 1 && buttonKind <= 3) {
+        printBevel(painter, device, scale);
     } else {
         line.rectangle(device.left(), device.top(), x2, y2);
+    }
+}
+
+void BoxItem::printBevel(QPainter &painter, const QRect &device, double scale) const
+{
+    const int step = std::max(1, scaleInt(1, scale));
+    QRect face = device;
+    if (buttonKind >= 2) {
+        // The drop shadow: its line next to the face is near black, the
+        // others light grey on the screen and white on paper.
+        const int lines = std::clamp(buttonDropShadow, 0, 20);
+        face.adjust(0, 0, -lines * step, -lines * step);
+        const int inset = buttonKind == 3 ? std::clamp(buttonEdgeSize, 0, 20) * step : 0;
+        for (int i = 0; i < lines; ++i) {
+            const QColor c = i == 0 ? QColor(1, 1, 1) : (scale > 1 ? QColor(Qt::white) : QColor(0xE3, 0xE3, 0xE3));
+            const int o = i * step;
+            painter.fillRect(QRect(face.left() + inset, face.bottom() + 1 + o, face.width() - inset + o + step, step), c);
+            painter.fillRect(QRect(face.right() + 1 + o, face.top() + inset, step, face.height() - inset + o), c);
+        }
+    }
+    const int lines = std::clamp(buttonHeight, 0, std::max(0, std::min(face.width(), face.height()) / (2 * step)));
+    const int grade = (buttonKind == 1 && buttonHeight == 2) ? 0 : edgeGrade;
+    for (int i = 0; i < lines; ++i) {
+        const int o = i * step;
+        const QColor light = grade == 1 ? colorStep(brushColor, brightColor, i, lines) : colorStep(brightColor, brushColor, i, lines);
+        const QColor dark = grade == 1 ? colorStep(darkColor, brushColor, i, lines) : darkColor;
+        painter.fillRect(QRect(face.left() + o, face.top() + o, face.width() - 2 * o, step), light);
+        painter.fillRect(QRect(face.left() + o, face.top() + o, step, face.height() - 2 * o), light);
+        painter.fillRect(QRect(face.left() + o, face.bottom() - o - step + 1, face.width() - 2 * o, step), dark);
+        painter.fillRect(QRect(face.right() - o - step + 1, face.top() + o, step, face.height() - 2 * o), dark);
     }
 }
 
@@ -108,7 +140,16 @@ void BoxItem::printBox(QPainter &painter, const QRect &device, double scale) con
 void BoxItem::print(QPainter &painter, const QRect &rect, double scale, PrintStatus) const
 {
     // The frame of a box prints in every status.
-    printBox(painter, scaleRect(rect, scale), scale);
+    const QRect device = scaleRect(rect, scale);
+    if (semiTransparent && !underPicture.isNull()) {
+        painter.save();
+        painter.drawImage(QRectF(device), underPicture);
+        painter.setOpacity((255 - std::clamp(blendWeight, 0, 255)) / 255.0);
+        printBox(painter, device, scale);
+        painter.restore();
+        return;
+    }
+    printBox(painter, device, scale);
 }
 
 } // namespace cashbook

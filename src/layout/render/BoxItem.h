@@ -3,6 +3,7 @@
 #include "layout/render/Gradation.h"
 #include "layout/render/LayoutItem.h"
 
+#include <QImage>
 #include <QPainterPath>
 
 namespace cashbook {
@@ -20,6 +21,22 @@ public:
     bool transparent = false; // no fill at all
     bool lineOnly = false;
     GradationSpec gradation;
+
+    // A semi-transparent box blends onto the picture under it: the picture
+    // keeps the weight (0–255) in every channel, the box the rest.
+    bool semiTransparent = false;
+    QImage underPicture;
+    int blendWeight = 128;
+
+    // Button bevel: 1 raised edges, 2 with a drop shadow, 3 with an inset
+    // drop shadow; 0 a plain outline.
+    int buttonKind = 0;
+    QColor brightColor = Qt::white;
+    QColor darkColor = Qt::black;
+    int buttonHeight = 8;     // bevel lines
+    int buttonEdgeSize = 2;   // inset of the drop shadow of kind 3
+    int buttonDropShadow = 2; // drop shadow lines of kinds 2 and 3
+    int edgeGrade = 1;
 
     // Corner radii in page pixels, 0–100 each; with synchronised corners
     // the top-left radius is copied to the others.
@@ -40,6 +57,7 @@ protected:
     // The fill and the outline of the box in the device rectangle.
     void printBox(QPainter &painter, const QRect &device, double scale) const;
     void printOutline(QPainter &painter, const QRect &device, double scale) const;
+    void printBevel(QPainter &painter, const QRect &device, double scale) const;
     // The box's shape in device pixels (the clip of gradations and pictures).
     QPainterPath shapePath(const QRect &device, double scale) const;
     bool isRounded() const { return shape == BoxShape::Rounded || m_roundSize > 0; }

@@ -127,6 +127,58 @@ TEST(BoxItem, DashedEllipsesAndRoundedCornersLeaveGaps)
     }
 }
 
+// Kind 1 with two bevel lines draws without gradation towards the face:
+// light lines from the bright colour towards the face colour, dark lines
+// plain. The second light line: 255 + (128 − 255) × 1 ÷ 2 = 192.
+TEST(BoxItem, AButtonBevelStepsItsColoursInwards)
+{
+    BoxItem box;
+    box.bounds = QRect(0, 0, 20, 20);
+    box.brushColor = QColor(128, 128, 128);
+    box.buttonKind = 1;
+    box.buttonHeight = 2;
+    box.edgeGrade = 1; // two lines force the plain dark side anyway
+    const QImage image = printed(box, {20, 20}, 1.0);
+    EXPECT_EQ(image.pixel(5, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(0, 5) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(qRed(image.pixel(5, 1)), 192);
+    EXPECT_EQ(qRed(image.pixel(1, 5)), 192);
+    EXPECT_EQ(image.pixel(5, 19) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(5, 18) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(19, 5) & 0xFFFFFF, 0u);
+    EXPECT_EQ(qRed(image.pixel(10, 10)), 128);
+
+    // With three lines and gradation the light side steps from the face
+    // colour towards the bright one and the dark side from the dark colour
+    // towards the face, a third of the way per line.
+    box.buttonHeight = 3;
+    const QImage graded = printed(box, {20, 20}, 1.0);
+    EXPECT_EQ(qRed(graded.pixel(5, 19)), 0);
+    EXPECT_EQ(qRed(graded.pixel(5, 18)), 42); // 128 × 1 ÷ 3
+    EXPECT_EQ(qRed(graded.pixel(5, 0)), 128); // the face colour first, towards bright
+    EXPECT_EQ(qRed(graded.pixel(5, 1)), 170); // 128 + 127 × 1 ÷ 3
+}
+
+TEST(BoxItem, ASemiTransparentBoxBlendsOntoThePictureUnderIt)
+{
+    QImage under(4, 4, QImage::Format_RGB32);
+    under.fill(QColor(255, 0, 0));
+    BoxItem box;
+    box.bounds = QRect(0, 0, 10, 10);
+    box.lineWidth = 0;
+    box.brushColor = QColor(0, 0, 255);
+    box.semiTransparent = true;
+    box.underPicture = under;
+    struct Case { int weight, red, blue; };
+    for (const Case &c : {Case{255, 255, 0}, Case{0, 0, 255}, Case{128, 128, 127}}) {
+        SCOPED_TRACE(c.weight);
+        box.blendWeight = c.weight;
+        const QRgb p = printed(box, {10, 10}, 1.0).pixel(5, 5);
+        EXPECT_NEAR(qRed(p), c.red, 2);
+        EXPECT_NEAR(qBlue(p), c.blue, 2);
+    }
+}
+
 TEST(BoxItem, CornerRadiiAreClampedAndSynchronised)
 {
     BoxItem box;
