@@ -88,6 +88,12 @@ protected:
                 m_grid->tabInStandardEditor(edit, static_cast<QKeyEvent *>(event));
                 return true;
             }
+            // Down on the last row adds a row, also from the open editor.
+            if (edit && key == Qt::Key_Down && m_grid->m_cursorKeys
+                && m_grid->currentRow() == m_grid->table()->rowCount() - 1) {
+                m_grid->tabInStandardEditor(edit, static_cast<QKeyEvent *>(event));
+                return true;
+            }
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }

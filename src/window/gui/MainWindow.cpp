@@ -179,6 +179,11 @@ void MainWindow::buildWidgets()
     m_insertIndicator->setObjectName(QStringLiteral("StaticText4"));
     m_insertIndicator->setFrameShape(QFrame::Panel);
     m_insertIndicator->setFrameShadow(QFrame::Sunken);
+    // Sky blue, as the indicator starts.
+    QPalette indicatorColours = m_insertIndicator->palette();
+    indicatorColours.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
+    m_insertIndicator->setPalette(indicatorColours);
+    m_insertIndicator->setAutoFillBackground(true);
     m_insertIndicator->move(5, 2);
     m_insertIndicator->raise();
     setCentralWidget(central);
