@@ -392,7 +392,11 @@ bool EditingController::onCursorKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Tab:
         if (book.pageFlag(PageFlag::QuantityTimesPrice) == u'1' || col == book.columns().wte() || col == book.columns().wsr())
             runQuantityFormula(row);
-        (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));
+        // Tab moves as Enter does, then one column on.
+        if (m_enterMove == EnterMove::Right)
+            (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));
+        else
+            (void)moveCursor(tabAfterEnterMove(cursorPlace(col, row), m_enterMove == EnterMove::Down));
         return true;
     case Qt::Key_Right:
         (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));
