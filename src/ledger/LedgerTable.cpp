@@ -112,6 +112,48 @@ void LedgerTable::removeRows(int at, int count)
     notifyReset();
 }
 
+void LedgerTable::insertRowList(int at, const QList<QStringList> &rows)
+{
+    if (rows.isEmpty() || at < 0 || at > rowCount())
+        return;
+    QList<QStringList> fitted;
+    fitted.reserve(rows.size());
+    for (const QStringList &r : rows) {
+        QStringList cells = r;
+        if (cells.size() != m_columns)
+            cells.resize(m_columns);
+        fitted.append(std::move(cells));
+    }
+    m_rows.insert(at, fitted.size(), QStringList());
+    std::move(fitted.begin(), fitted.end(), m_rows.begin() + at);
+    notifyReset();
+}
+
+QList<QStringList> LedgerTable::rowsFrom(int first) const
+{
+    if (first < 0 || first >= rowCount())
+        return {};
+    return m_rows.mid(first);
+}
+
+void LedgerTable::replaceRowsFrom(int first, const QList<QStringList> &rows)
+{
+    if (first < 0 || first > rowCount())
+        return;
+    m_rows.resize(first);
+    m_rows.reserve(first + rows.size());
+    for (const QStringList &r : rows) {
+        if (r.size() == m_columns) {
+            m_rows.append(r);
+        } else {
+            QStringList cells = r;
+            cells.resize(m_columns);
+            m_rows.append(std::move(cells));
+        }
+    }
+    notifyReset();
+}
+
 void LedgerTable::clearRow(int r)
 {
     setRow(r, QStringList());
