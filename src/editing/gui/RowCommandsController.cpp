@@ -410,6 +410,10 @@ void RowCommandsController::endColumnCopy()
 // copied text.
 void RowCommandsController::onCellEntered(int col, int row)
 {
+    // Cut and copy wait for a selected cell.
+    if (const QAction *copyItem = m_window.commands().action(QStringLiteral("CopyItem")))
+        if (!copyItem->isEnabled() && row >= 1)
+            refreshAvailability();
     if (!m_columnCopy || row < 1 || col < 1)
         return;
     Book &book = m_window.book();
