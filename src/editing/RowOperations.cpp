@@ -5,7 +5,6 @@
 #include "ledger/GridNumber.h"
 #include "util/TextCodec.h"
 
-#include <QRegularExpression>
 
 namespace cashbook {
 
@@ -146,15 +145,30 @@ void clearCells(LedgerTable &table, const CellRange &range)
 
 QList<QStringList> clipboardLines(const QString &text)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(lineBreak);
-    // A break at the end closes the last line; it opens no new one.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
     QList<QStringList> out;
-    out.reserve(lines.size());
-    for (const QString &line : std::as_const(lines))
-        out.append(line.split(u'\t'));
+    const qsizetype n = text.size();
+    qsizetype lineStart = 0;
+    QStringList fields;
+    qsizetype fieldStart = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        const QChar c = i < n ? text.at(i) : QChar(u'\n');
+        if (c == u'\t') {
+            fields.append(text.mid(fieldStart, i - fieldStart));
+            fieldStart = i + 1;
+            continue;
+        }
+        if (c != u'\n' && c != u'\r')
+            continue;
+        // A break at the end closes the last line; it opens no new one.
+        if (i == n && lineStart == n && fields.isEmpty())
+            break;
+        fields.append(text.mid(fieldStart, i - fieldStart));
+        out.append(std::move(fields));
+        fields = QStringList();
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        lineStart = fieldStart = i + 1;
+    }
     return out;
 }
 
@@ -207,7 +221,13 @@ PasteOutcome pasteText(LedgerTable &table, const ColumnMap &columns, const GridC
             expanded.resize(room);
     }
 
-    // Check every cell before anything is written.
+    // Check every cell before anything is written: the whole text once for
+    // the code page, then each amount.
+    EncodeError bad;
+    if (!encodeCp932(request.text, &bad)) {
+        out.result = Result::failure(unstorableCharacterMessage(bad.character), MsgKind::Warning);
+        return out;
+    }
     const int columnCount = table.columnCount();
     for (QStringList &fields : expanded) {
         if (fields.size() > columnCount - sel.left)
@@ -215,11 +235,6 @@ PasteOutcome pasteText(LedgerTable &table, const ColumnMap &columns, const GridC
         for (int i = 0; i < fields.size(); ++i) {
             const int col = sel.left + i;
             QString &field = fields[i];
-            EncodeError bad;
-            if (!encodeCp932(field, &bad)) {
-                out.result = Result::failure(unstorableCharacterMessage(bad.character), MsgKind::Warning);
-                return out;
-            }
             if (col == columns.wnk() || col == columns.wsk()) {
                 const std::optional<QString> shown = pastedAmount(formats.column(col), field);
                 if (!shown) {

@@ -57,10 +57,10 @@ void LedgerTable::setCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_columns)
         return;
-    QString &c = m_rows[row][col];
-    if (c == text)
+    // Compared before writing: an equal text never unshares the row.
+    if (m_rows.at(row).at(col) == text)
         return;
-    c = text;
+    m_rows[row][col] = text;
     notifyCell(col, row);
 }
 

@@ -218,8 +218,9 @@ TEST(RowOperations, PasteRepeatsTheFirstLineOverTheSelectedRows)
         EXPECT_TRUE(out.result.succeeded()) << c.name;
         EXPECT_EQ(out.kind, c.kind) << c.name;
         EXPECT_EQ(column(t, kCols.wnk()).mid(0, 4), c.receipts) << c.name;
-        if (c.kind == PasteOutcome::Kind::Fragment)
+        if (c.kind == PasteOutcome::Kind::Fragment) {
             EXPECT_EQ(out.fragment, c.text) << c.name;
+        }
     }
 }
 
