@@ -303,3 +303,25 @@ TEST_F(RowCommandsTest, TheUpdateMenuFollowsTheClosingPeriodAndMakesPeriodRows)
     EXPECT_FALSE(action("tukiGoukei")->isEnabled());
     EXPECT_FALSE(action("MakeNewpage")->isEnabled());
 }
+
+TEST_F(RowCommandsTest, ThePopUpAndTheToolbarButtonShareTheCommands)
+{
+    at(cols.wtn(), 3);
+    action("PopInsertLine")->trigger();
+    EXPECT_EQ(table().cell(cols.wtn(), 3), "");
+    EXPECT_EQ(rowCountLabel(), "Max:10");
+    // Undo is possible, but the データ menu's items belong to the sorted and summary views.
+    window->commands().refreshAvailability();
+    EXPECT_TRUE(action("Undo1")->isEnabled());
+    EXPECT_TRUE(action("PopUndo")->isEnabled());
+    EXPECT_FALSE(action("Undo3")->isEnabled());
+    EXPECT_FALSE(action("Undo4")->isEnabled());
+    action("UndoButton")->trigger();
+    EXPECT_EQ(table().cell(cols.wtn(), 3), "全角　摘要");
+    EXPECT_EQ(rowCountLabel(), "Max:9");
+    EXPECT_FALSE(action("Undo1")->isEnabled());
+
+    action("PopAddLine")->trigger();
+    EXPECT_EQ(rowCountLabel(), "Max:10");
+    EXPECT_EQ(table().cell(cols.wmk(), table().rowCount() - 1), "NGK");
+}
