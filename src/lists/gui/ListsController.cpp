@@ -6,6 +6,9 @@
 #include "lists/CodeList.h"
 #include "lists/ListLocations.h"
 #include "settings/CommonSettings.h"
+#include "util/gui/MessageBox.h"
+
+#include <QFileInfo>
 
 namespace cashbook {
 
@@ -15,6 +18,27 @@ ListsController::ListsController(WindowServices &window, EditingController &edit
     , m_editing(editing)
 {
     connect(&window.book(), &Book::bookReplaced, this, &ListsController::reloadLists);
+    m_editing.setSubAccountLoader([this](const QString &accountCode) { return loadSubAccounts(accountCode); });
+}
+
+// The sub-account list of one account, from the folder of the account list.
+SubAccountList ListsController::loadSubAccounts(const QString &accountCode) const
+{
+    SubAccountList out;
+    const PickerListPath accounts = pickerListPath(ListKind::Accounts, com().KamokuName, m_window.session().workingRoot);
+    if (!accounts.found())
+        return out;
+    const SubAccountPath file = subAccountFilePath(QFileInfo(accounts.path).absolutePath(), accountCode);
+    if (!file.ok() || !QFileInfo(file.path).isFile()) {
+        out.status = SubAccountList::Status::Missing;
+        return out;
+    }
+    const LoadedList loaded = loadList(ListKind::SubAccounts, file.path);
+    if (!loaded.message.isEmpty())
+        showMessageBox(loaded.message, MsgKind::Warning);
+    out.status = SubAccountList::Status::Loaded;
+    out.rows = loaded.list.offeredAccountEntries();
+    return out;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/AccountLookup.h"
+
 #include <QObject>
 
 namespace cashbook {
@@ -19,6 +21,8 @@ public:
     void reloadLists();
 
 private:
+    SubAccountList loadSubAccounts(const QString &accountCode) const;
+
     WindowServices &m_window;
     EditingController &m_editing;
 };

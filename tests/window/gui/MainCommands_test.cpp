@@ -153,7 +153,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::EnterMove,        Command::ToggleMarkColumn,  Command::ToggleYearCodeColumn,
         Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
         Command::YearBoxEdited,    Command::JumpToFirstRow,     Command::JumpToLastRow,
-        Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax,
+        Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax, Command::FillAccountCodes,
         Command::Undo,             Command::Cut,                Command::Copy,             Command::Paste,
         Command::InsertRow,        Command::AddRow,             Command::InsertSubtotal,   Command::FillColumnDown,
         Command::ShowStart,        Command::CarryForward,       Command::PeriodTotals,     Command::NextMonthPage,
