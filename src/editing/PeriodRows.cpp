@@ -2,6 +2,7 @@
 
 #include "editing/CursorMoves.h"
 #include "editing/RowOperations.h"
+#include "ledger/CellShading.h"
 #include "ledger/GridNumber.h"
 
 #include <QDate>
@@ -315,14 +316,11 @@ int rowsPerPageFromFrame(int frameHeight, int rowPixels, qint64 dpiScale, QChar 
     return frameHeight / step + (lastPrintedRowFlag == u'0' ? 1 : 0);
 }
 
-void applyClosingPeriod(LedgerTable &table, const ColumnMap &columns, QChar closing, bool sortedView)
+void applyClosingPeriod(LedgerTable &table, const ColumnMap &columns, QChar closing, bool sortedView,
+                        CalculationState &state)
 {
-    if (table.rowCount() < 2 || table.cell(columns.wtn(), 1).isEmpty())
-        return;
-    QString mark = textsOf(carryForwardForClosing(closing)).mark;
-    if (sortedView)
-        mark += u'X';
-    table.setCell(columns.wmk(), 1, mark);
+    (void)markFirstRowCarryForward(table, columns, closing, sortedView);
+    state.usesPeriodTotals = closing != u'0';
 }
 
 void clearCarryForwardAmounts(LedgerTable &table, const ColumnMap &columns)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/DateEntry.h"
+#include "ledger/BalanceCalculation.h"
 #include "ledger/ColumnKeys.h"
 #include "ledger/GridColumnFormats.h"
 #include "ledger/LedgerTable.h"
@@ -88,9 +89,12 @@ PeriodOutcome makeNextPeriodPage(LedgerTable &table, const ColumnMap &columns, Q
 // is '0'.
 int rowsPerPageFromFrame(int frameHeight, int rowPixels, qint64 dpiScale, QChar lastPrintedRowFlag);
 
-// A new closing period: row 1, when it has a description, takes the
-// carry-forward kind of the period ("X" appended while a sorted view is shown).
-void applyClosingPeriod(LedgerTable &table, const ColumnMap &columns, QChar closing, bool sortedView);
+// A new closing period (the detailed settings): row 1, when it has a
+// description, takes the period's carry-forward code ("X" appended while a
+// sorted view is shown), and period totals are in use unless the ledger
+// closes yearly.
+void applyClosingPeriod(LedgerTable &table, const ColumnMap &columns, QChar closing, bool sortedView,
+                        CalculationState &state);
 // Page flag 5 changed: every TKR row loses its receipts and payments.
 void clearCarryForwardAmounts(LedgerTable &table, const ColumnMap &columns);
 

@@ -266,12 +266,16 @@ TEST(PeriodRows, PageLengthAndClosingPeriodChanges)
     };
     for (const Case &c : QList<Case>{{u'0', false, "NKR"}, {u'1', false, "TKR"}, {u'2', false, "HKR"}, {u'1', true, "TKRX"}}) {
         LedgerTable t = ledger({{"2024.01.01", "20240101", "前年度繰越", "", "NKR"}, {"2024.01.02", "20240102", "x", "5", "TKR"}});
-        applyClosingPeriod(t, kCols, c.closing, c.sorted);
+        CalculationState state;
+        state.usesPeriodTotals = c.closing == u'0';
+        applyClosingPeriod(t, kCols, c.closing, c.sorted, state);
         EXPECT_EQ(t.cell(kCols.wmk(), 1), c.mark);
         EXPECT_EQ(t.cell(kCols.wmk(), 2), "TKR");
+        EXPECT_EQ(state.usesPeriodTotals, c.closing != u'0');
     }
     LedgerTable unnamed = ledger({{"2024.01.01", "20240101", "", "", "NKR"}});
-    applyClosingPeriod(unnamed, kCols, u'1', false);
+    CalculationState state;
+    applyClosingPeriod(unnamed, kCols, u'1', false, state);
     EXPECT_EQ(unnamed.cell(kCols.wmk(), 1), "NKR");
 
     LedgerTable t = ledger({{"", "", "a", "100", "TKR"}, {"", "", "b", "200", ""}});

@@ -121,8 +121,9 @@ TEST_F(MainCommandsTest, EveryControlRunsARoutineOrIsDisabled)
             continue; // a hidden action reports itself disabled
         const bool enabled = a ? a->isEnabled() : w->isEnabled();
         if (governed.contains(c.id)) {
-            if (enabled)
+            if (enabled) {
                 EXPECT_TRUE(m_commands->isBound(c.command)) << qPrintable(c.id);
+            }
             continue;
         }
         EXPECT_EQ(enabled, m_commands->isBound(c.command)) << qPrintable(c.id);
