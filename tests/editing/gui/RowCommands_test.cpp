@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,4 +325,21 @@ TEST_F(RowCommandsTest, ThePopUpAndTheToolbarButtonShareTheCommands)
     action("PopAddLine")->trigger();
     EXPECT_EQ(rowCountLabel(), "Max:10");
     EXPECT_EQ(table().cell(cols.wmk(), table().rowCount() - 1), "NGK");
+}
+
+TEST_F(RowCommandsTest, TypingInTheStandardEditorIsUndoneToo)
+{
+    grid()->setInputMode(GridInputMode::StandardMode);
+    at(cols.wtn(), 4);
+    QTest::keyClick(grid(), 'q');
+    QLineEdit *edit = nullptr;
+    for (QLineEdit *e : grid()->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            edit = e;
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("rs"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(table().cell(cols.wtn(), 4), "qrs");
+    press(Qt::Key_Z);
+    EXPECT_EQ(table().cell(cols.wtn(), 4), "d");
 }
