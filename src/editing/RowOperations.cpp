@@ -41,9 +41,18 @@ QString unstorableCharacterMessage(QChar c)
 
 void renumberRowsFrom(LedgerTable &table, int from)
 {
+    // The numbers are made once and shared: renumbering a long ledger
+    // allocates no text.
+    static const QStringList numbers = [] {
+        QStringList n;
+        n.reserve(kMaxLedgerRows + 2);
+        for (int r = 0; r <= kMaxLedgerRows + 1; ++r)
+            n.append(QString::number(r));
+        return n;
+    }();
     table.beginBulkChange();
     for (int r = qMax(1, from); r < table.rowCount(); ++r)
-        table.setCell(0, r, QString::number(r));
+        table.setCell(0, r, r < numbers.size() ? numbers.at(r) : QString::number(r));
     table.endBulkChange();
 }
 
