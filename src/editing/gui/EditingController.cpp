@@ -156,6 +156,7 @@ void EditingController::insertDividendTax()
     grid->commitPendingEdit();
     const int col = grid->currentCol(), row = grid->currentRow();
     const int rowsBefore = book.table().rowCount();
+    book.takeUndoSnapshot(1);
     const DividendTaxOutcome outcome =
         insertDividendTaxRows(book.table(), book.columns(), m_accounts, com().kabuSzei, com().kabuJzei,
                               grid->columnFormats().column(book.columns().wsk()));
