@@ -5,6 +5,7 @@
 #include "ledger/LedgerFileRules.h"
 #include "ledger/gui/LedgerFileController.h"
 #include "ledger/gui/LedgerGrid.h"
+#include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
 #include "lists/CodeList.h"
 #include "lists/ListLocations.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSysInfo>
 
@@ -65,8 +67,9 @@ ListsController::ListsController(WindowServices &window, EditingController &edit
     , m_files(files)
 {
     connect(&window.book(), &Book::bookReplaced, this, &ListsController::reloadLists);
+    // The grid handles presses itself, so the double click is watched on its viewport.
     if (LedgerGrid *grid = window.grid())
-        connect(grid, &QAbstractItemView::doubleClicked, this, &ListsController::onGridDoubleClicked);
+        grid->viewport()->installEventFilter(this);
     bindCommands();
 }
 
@@ -265,25 +268,38 @@ void ListsController::pickDescription(ListKind kind)
         grid->updateCell();
 }
 
-void ListsController::onGridDoubleClicked()
+bool ListsController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && m_window.grid() && watched == m_window.grid()->viewport()) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && onGridDoubleClicked(mouse->position().toPoint()))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ListsController::onGridDoubleClicked(const QPoint &at)
 {
     if (com().comFlag(ComFlag::PickerOpening) != u'0')
-        return;
+        return false;
     LedgerGrid *grid = m_window.grid();
-    const int col = grid->currentCol();
-    const int row = grid->currentRow();
-    if (col < 1 || row < 1)
-        return;
+    const QModelIndex index = grid->indexAt(at);
+    const int col = LedgerTableModel::tableColumn(index);
+    const int row = LedgerTableModel::tableRow(index);
+    if (!index.isValid() || col < 1 || row < 1)
+        return false;
     const QStringList &keys = m_window.book().columns().keys();
     if (col >= keys.size())
-        return;
+        return false;
     const std::optional<ListKind> kind = pickerForColumnKey(keys.at(col));
     if (!kind)
-        return;
+        return false;
+    grid->setCurrentCell(col, row);
     if (*kind == ListKind::Accounts)
         pickAccount();
     else
         pickDescription(*kind);
+    return true;
 }
 
 void ListsController::addFromLedger(const QString &controlId)

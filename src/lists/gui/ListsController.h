@@ -36,9 +36,14 @@ public:
     void addFromLedger(const QString &controlId);
     void editList(ListKind kind);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void bindCommands();
-    void onGridDoubleClicked();
+    // A double click on a list column opens its picker (when the settings
+    // say pickers open on a double click); true when one opened.
+    bool onGridDoubleClicked(const QPoint &at);
     // Shows a picker modally at its stored place; the pick when one was made.
     std::optional<ListPick> runPicker(ListPickerDialog &picker, ListKind kind);
     void finishPick(ListKind kind, const ListPickerDialog &picker);
