@@ -208,6 +208,9 @@ void ListsController::pickAccount()
     picker.setList(loaded.list, shownPath(where.path));
     picker.setCursorRow(picker.isOrderedByUsage() ? 0 : m_cursorRows[int(ListKind::Accounts)]);
     picker.onUsageOrderChanged = [&book](bool on) { book.setPageFlag(PageFlag::PickerByFrequency, on ? u'1' : u'0'); };
+    // The code column is as wide as the ledger's account code column.
+    if (grid && columns.wkc() > 0 && grid->columnWidthAt(columns.wkc()) > 0)
+        picker.table()->setColumnWidth(1, grid->columnWidthAt(columns.wkc()));
     if (onSubAccountCell && !rowAccountCode.isEmpty())
         picker.openSubAccountsOf(rowAccountCode);
     const std::optional<ListPick> pick = runPicker(picker, ListKind::Accounts);

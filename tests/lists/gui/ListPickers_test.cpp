@@ -4,6 +4,7 @@
 #include "ledger/gui/LedgerTableModel.h"
 #include "lists/ListFile.h"
 #include "lists/ListPicks.h"
+#include "lists/gui/ListEditorWindow.h"
 #include "lists/gui/ListPickerDialog.h"
 #include "settings/CommonSettings.h"
 #include "startup/gui/StartupController.h"
@@ -354,6 +355,73 @@ TEST_F(ListPickersTest, AddingADescriptionFromTheLedger)
     cursorTo(columns().wtn(), 4);
     trigger("AddTekiyou");
     EXPECT_EQ(m_messages, QStringList{kAddEmptyMessage});
+}
+
+// The account list editor from the settings menu: この科目リストを使う records
+// the list in the book and saves the book.
+TEST_F(ListPickersTest, AccountListEditorMakesItsListTheBooks)
+{
+    bool opened = false;
+    QString title;
+    whenModalOpens([&title](QWidget *w) {
+        auto *editor = qobject_cast<ListEditorWindow *>(w);
+        ASSERT_TRUE(editor);
+        title = editor->windowTitle();
+        editor->action(QStringLiteral("ChengeList"))->trigger();
+        editor->close();
+    }, &opened);
+    trigger("MakeKamoku");
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(title.startsWith(QStringLiteral("科目リストの作成（")));
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("現在の出納帳は常にこの科目リストを使用します。")});
+    EXPECT_EQ(book().accountListPath(), m_accountsFile);
+    EXPECT_EQ(com().KamokuName, m_accountsFile);
+    EXPECT_FALSE(book().isModified()) << "the book was saved";
+    GspReadContext ctx;
+    ctx.workingRoot = m_data.path();
+    const GspReadResult read = readGspFile(m_ledger, ctx);
+    ASSERT_FALSE(read.failed());
+    EXPECT_EQ(read.book->accountListPath, m_accountsFile);
+}
+
+TEST_F(ListPickersTest, ListEditorsAreRefusedWhileTheLedgerHasChanges)
+{
+    book().setModified(true);
+    const struct { const char *id; const char16_t *message; } cases[] = {
+        {"MakeKamoku", u"出納帳が変更されております。画面内容を保存してから「科目リストの作成」を行って下さい。"},
+        {"MakeTekiyou", u"出納帳が変更されております。画面内容を保存してから「摘要リストの作成」を行って下さい。"},
+        {"MakeClient", u"出納帳が変更されております。画面内容を保存してから「顧客リストの作成」を行って下さい。"},
+    };
+    for (const auto &c : cases) {
+        m_messages.clear();
+        bool opened = false;
+        whenModalOpens([](QWidget *) {}, &opened);
+        trigger(c.id);
+        QApplication::processEvents();
+        EXPECT_FALSE(opened) << c.id;
+        EXPECT_EQ(m_messages, QStringList{QString::fromUtf16(c.message)}) << c.id;
+        for (QTimer *poll : qApp->findChildren<QTimer *>(QStringLiteral("modalPoll")))
+            delete poll;
+    }
+}
+
+// The client editor from the menu ticks its menu item while it is open.
+TEST_F(ListPickersTest, ClientEditorTicksItsMenuItem)
+{
+    bool opened = false;
+    bool ticked = false;
+    QAction *item = m_window->commandSurface()->action(QStringLiteral("MakeClient"));
+    whenModalOpens([&ticked, item](QWidget *w) {
+        auto *editor = qobject_cast<ListEditorWindow *>(w);
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->windowTitle().startsWith(QStringLiteral("顧客リストの作成（")));
+        ticked = item->isChecked();
+        editor->close();
+    }, &opened);
+    trigger("MakeClient");
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(ticked);
+    EXPECT_FALSE(item->isChecked());
 }
 
 } // namespace
