@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSysInfo>
+#include <QTableWidget>
 
 namespace cashbook {
 
