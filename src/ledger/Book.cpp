@@ -1,5 +1,6 @@
 #include "ledger/Book.h"
 
+#include "ledger/CellShading.h"
 #include "ledger/DateColumn.h"
 #include "ledger/LedgerFileRules.h"
 #include "settings/CommonSettings.h"
@@ -27,7 +28,10 @@ QString Book::displayTitle() const
 
 void Book::setPageFlag(PageFlag flag, QChar value)
 {
+    if (m_file.board.pageFlag(flag) == value)
+        return;
     m_file.board.setPageFlag(flag, value);
+    Q_EMIT pageChanged();
 }
 
 void Book::setModified(bool modified)
@@ -208,6 +212,7 @@ CalculationResult Book::recalculate(int cursorRow)
 {
     CalculationOptions options;
     options.currentRow = cursorRow;
+    (void)markFirstRowCarryForward(m_table, m_columns, pageFlag(PageFlag::Closing), false);
     const int rowsBefore = m_table.rowCount();
     CalculationResult result = cashbook::recalculate(m_table, m_columns, BalanceFormats::forPageList(pageList()),
                                                      pageList(), com().ComList, options, m_calcState);

@@ -142,6 +142,8 @@ Q_SIGNALS:
     void totalsChanged();
     void modifiedChanged(bool modified);
     void rowCountChanged(int rows);
+    // A page flag or another field of the page record changed.
+    void pageChanged();
 
 private:
     void applyDecimalPlaces();

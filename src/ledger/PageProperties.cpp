@@ -140,4 +140,21 @@ PageRecord defaultPageRecord(int sysDpi, const QString &saveYear)
     return b;
 }
 
+int rowsPerPrintedPage(const PageRecord &page)
+{
+    switch (page.PaperKind) {
+    case 4:
+        return 26; // ヒサゴGB773
+    case 5:
+        return 25; // ヒサゴGB607
+    case 6:
+    case 8:
+        return 27; // OCR用紙JDL461・471, JDL465
+    case 7:
+        return 16; // OCR用紙JDL577
+    default:
+        return page.pageRowMax;
+    }
+}
+
 } // namespace cashbook

@@ -82,6 +82,11 @@ private:
     }
 };
 
+// Rows of the ledger on one printed page: fixed by the pre-printed and OCR
+// paper kinds, otherwise the page record's stored row count (0 while the
+// print layout has not set it).
+int rowsPerPrintedPage(const PageRecord &page);
+
 // The fields of the record in stored order (lines 11 to 64 of the page
 // block), each with its name and its stored text.
 struct BoardField

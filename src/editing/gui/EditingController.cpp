@@ -42,12 +42,19 @@ EditingController::EditingController(WindowServices &window, QObject *parent)
     LedgerGrid *grid = window.grid();
     connect(grid, &LedgerGrid::cellCommitted, this, &EditingController::onCellCommitted);
     connect(grid, &LedgerGrid::enterPressed, this, &EditingController::onEnterPressed);
+    connect(grid, &LedgerGrid::shiftEnterPressed, this, &EditingController::onShiftEnterPressed);
     connect(grid, &LedgerGrid::currentCellChanged, this, [this](int, int row) { showPageOfRow(row); });
     grid->setCursorKeyHandler([this](int key, Qt::KeyboardModifiers modifiers) { return onCursorKey(key, modifiers); });
     connect(grid, &LedgerGrid::insertModeChanged, this, [this](bool insert) {
         m_window.insertIndicator()->setText(insert ? QStringLiteral("挿入") : QStringLiteral("上書"));
     });
     connect(&window.book(), &Book::bookReplaced, this, &EditingController::showDividendControls);
+    // The box is set from the settings at start and by the user.
+    if (auto *box = qobject_cast<QComboBox *>(window.commands().control(QStringLiteral("GridStyleBox"))))
+        connect(box, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (index >= 0)
+                m_window.grid()->setDrawingStyle(GridDrawingStyle(qBound(0, index, 2)));
+        });
     bindCommands();
     showDividendControls();
 }
@@ -66,6 +73,7 @@ void EditingController::bindCommands()
     c.bind(Command::SelectGridStyle, [this](const QString &) { selectGridStyle(); });
     c.bind(Command::ToggleDividends, [this](const QString &) { toggleDividends(); });
     c.bind(Command::DividendTax, [this](const QString &) { insertDividendTax(); });
+    c.bind(Command::FillAccountCodes, [this](const QString &) { fillAccountCodes(); });
     c.bind(Command::YearBoxEdited, [this](const QString &) {
         m_window.yearBox()->setEditText(yearBoxOnExit(m_window.yearBox()->currentText()));
     });
@@ -221,25 +229,68 @@ void EditingController::runQuantityFormula(int row)
     }
 }
 
+// The code lookups of Enter: account and sub-account codes and numbers,
+// description and client codes.
+void EditingController::lookUpCodes(int col, int row)
+{
+    Book &book = m_window.book();
+    const ColumnMap &cols = book.columns();
+    if (row < 1 || col < 1)
+        return;
+    LookupOutcome found = LookupOutcome::Nothing;
+    QString message;
+    if (col == cols.wkc() || col == cols.wkm()) {
+        found = lookUpAccount(book.table(), cols, col, row, m_accounts);
+    } else if (col == cols.skc() || col == cols.skm()) {
+        const SubAccountLookup sub = lookUpSubAccount(book.table(), cols, col, row, m_loadSubAccounts);
+        found = sub.outcome;
+        message = sub.message;
+    } else if (col == cols.wtc()) {
+        found = lookUpDescription(book.table(), cols, row, m_descriptions, m_accounts);
+    } else if (col == cols.wcc()) {
+        found = lookUpClient(book.table(), cols, row, m_clients);
+    }
+    if (found == LookupOutcome::NotFound && message.isEmpty())
+        message = kCodeNotFoundMessage;
+    if (!message.isEmpty())
+        showMessageBox(message, MsgKind::Warning);
+    if (found != LookupOutcome::Nothing)
+        book.setModified(true);
+}
+
+// Shift+Enter picks a description by its number in the description cell;
+// nothing else of Enter runs.
+void EditingController::onShiftEnterPressed(int col, int row)
+{
+    Book &book = m_window.book();
+    if (row < 1 || col < 1 || col != book.columns().wtn())
+        return;
+    if (lookUpDescriptionByNumber(book.table(), book.columns(), row, m_descriptions, m_accounts)
+        == LookupOutcome::Filled)
+        book.setModified(true);
+}
+
+// 科目コード自動入力: every row's account code from its account title.
+void EditingController::fillAccountCodes()
+{
+    Book &book = m_window.book();
+    if (book.columns().wkc() < 1) {
+        showMessageBox(kNoAccountCodeColumnMessage, MsgKind::Warning);
+        return;
+    }
+    if (showMessageBox(kFillAccountCodesQuestion, MsgKind::Confirmation, {MsgButton::OK, MsgButton::Cancel},
+                       MsgButton::OK)
+        != msgresult::OK)
+        return;
+    m_window.grid()->commitPendingEdit();
+    (void)fillAccountCodesFromTitles(book.table(), book.columns(), m_accounts);
+    book.setModified(true);
+}
+
 void EditingController::onEnterPressed(int col, int row)
 {
     Book &book = m_window.book();
-    if (row >= 1 && (col == book.columns().wkc() || col == book.columns().wkm())) {
-        const LookupOutcome found = lookUpAccount(book.table(), book.columns(), col, row, m_accounts);
-        if (found == LookupOutcome::NotFound)
-            showMessageBox(kCodeNotFoundMessage, MsgKind::Warning);
-        if (found != LookupOutcome::Nothing)
-            book.setModified(true);
-    }
-    if (row >= 1 && col > 0 && (col == book.columns().wtc() || col == book.columns().wcc())) {
-        const LookupOutcome found = col == book.columns().wtc()
-            ? lookUpDescription(book.table(), book.columns(), row, m_descriptions, m_accounts)
-            : lookUpClient(book.table(), book.columns(), row, m_clients);
-        if (found == LookupOutcome::NotFound)
-            showMessageBox(kCodeNotFoundMessage, MsgKind::Warning);
-        if (found != LookupOutcome::Nothing)
-            book.setModified(true);
-    }
+    lookUpCodes(col, row);
     if (row >= 1 && col == book.columns().wmd() && !book.table().cell(col, row).isEmpty()) {
         commitDateCell(row);
         book.setModified(true);

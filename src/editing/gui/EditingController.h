@@ -28,11 +28,16 @@ public:
     void setAccountList(const QList<AccountEntry> &accounts) { m_accounts = accounts; }
     void setDescriptionList(const QList<DescriptionEntry> &descriptions) { m_descriptions = descriptions; }
     void setClientList(const QList<ClientEntry> &clients) { m_clients = clients; }
+    // Reads one account's sub-account list for the sub-account cells.
+    void setSubAccountLoader(SubAccountLoader loader) { m_loadSubAccounts = std::move(loader); }
 
 private:
     void bindCommands();
     void onCellCommitted(int col, int row);
     void onEnterPressed(int col, int row);
+    void onShiftEnterPressed(int col, int row);
+    void lookUpCodes(int col, int row);
+    void fillAccountCodes();
     void commitDateCell(int row);
     void moveAfterEnter(int col, int row);
     bool onCursorKey(int key, Qt::KeyboardModifiers modifiers);
@@ -58,6 +63,7 @@ private:
     QList<AccountEntry> m_accounts;
     QList<DescriptionEntry> m_descriptions;
     QList<ClientEntry> m_clients;
+    SubAccountLoader m_loadSubAccounts;
 };
 
 } // namespace cashbook

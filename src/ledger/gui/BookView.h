@@ -12,7 +12,8 @@ class TotalsBar;
 
 // Keeps the grid, the totals bar and the row count label in step with the
 // open book: formats and widths when its columns change, the caption column of
-// the totals, the "Max:" count when its rows change. The grid and the totals
+// the totals, the "Max:" count when its rows change, the screen colours when
+// its page record or columns change. The grid and the totals
 // bar show the book's tables directly; this carries what is not a cell.
 class BookView final : public QObject
 {
@@ -23,6 +24,7 @@ public:
 private:
     void applyColumns();
     void applyFormats();
+    void applyShading();
     void showRowCount(int rows);
 
     Book &m_book;

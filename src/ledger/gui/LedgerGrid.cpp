@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 
 namespace cashbook {
@@ -33,7 +34,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (m_grid->m_mode == GridInputMode::OwnMode && index == m_grid->currentIndex()) {
-            paintEditedCell(painter, option);
+            paintEditedCell(painter, option, index);
             return;
         }
         if (!m_grid->isNumberColumn(LedgerTableModel::tableColumn(index))) {
@@ -80,7 +81,7 @@ protected:
             const int key = static_cast<QKeyEvent *>(event)->key();
             auto *edit = qobject_cast<QLineEdit *>(object);
             if (edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-                m_grid->enterInStandardEditor(edit);
+                m_grid->enterInStandardEditor(edit, static_cast<QKeyEvent *>(event)->modifiers());
                 return true;
             }
             if (edit && key == Qt::Key_Tab && m_grid->m_cursorKeys) {
@@ -92,13 +93,16 @@ protected:
     }
 
 private:
-    void paintEditedCell(QPainter *painter, const QStyleOptionViewItem &option) const
+    void paintEditedCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
     {
         const CellEditor &e = m_grid->m_editor;
         const QRect r = option.rect;
         const QFontMetrics fm(m_grid->font());
-        const QColor normal = m_grid->m_normalColor == QColor(255, 255, 255) ? option.palette.color(QPalette::Base)
-                                                                              : m_grid->m_normalColor;
+        // The edited cell keeps the colour of its row.
+        const QVariant rowColour = index.data(Qt::BackgroundRole);
+        const QColor normal = rowColour.isValid()                           ? rowColour.value<QColor>()
+            : m_grid->m_normalColor == QColor(255, 255, 255) ? option.palette.color(QPalette::Base)
+                                                              : m_grid->m_normalColor;
         painter->save();
         painter->setClipRect(r);
         painter->fillRect(r, normal);
@@ -561,13 +565,22 @@ void LedgerGrid::commitStandardEdit(const QModelIndex &index, const QString &tex
     Q_EMIT cellCommitted(col, row);
 }
 
-void LedgerGrid::enterInStandardEditor(QWidget *editor)
+void LedgerGrid::enterInStandardEditor(QWidget *editor, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex cur = currentIndex();
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (cur.isValid())
-        Q_EMIT enterPressed(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
+        emitEnter(cur, modifiers);
+}
+
+void LedgerGrid::emitEnter(const QModelIndex &cur, Qt::KeyboardModifiers modifiers)
+{
+    const int col = LedgerTableModel::tableColumn(cur), row = LedgerTableModel::tableRow(cur);
+    if (modifiers & Qt::ShiftModifier)
+        Q_EMIT shiftEnterPressed(col, row);
+    else
+        Q_EMIT enterPressed(col, row);
 }
 
 void LedgerGrid::tabInStandardEditor(QWidget *editor, QKeyEvent *event)
@@ -598,12 +611,37 @@ void LedgerGrid::closeOpenEditor()
     }
 }
 
+// The headers carry the style: flat bevels, the platform's look, or a
+// stronger gradient of the same look. Row colours from the model still show.
+void LedgerGrid::setDrawingStyle(GridDrawingStyle drawing)
+{
+    m_drawingStyle = drawing;
+    QStyle *headerStyle = style();
+    if (drawing == GridDrawingStyle::Classic) {
+        if (!m_classicStyle) {
+            m_classicStyle = QStyleFactory::create(QStringLiteral("Windows"));
+            if (m_classicStyle)
+                m_classicStyle->setParent(this);
+        }
+        if (m_classicStyle)
+            headerStyle = m_classicStyle;
+    }
+    QPalette palette = this->palette();
+    if (drawing == GridDrawingStyle::Gradient)
+        palette.setColor(QPalette::Button, QColor(0xC8, 0xD8, 0xF0));
+    for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
+        header->setStyle(headerStyle);
+        header->setPalette(palette);
+        header->viewport()->update();
+    }
+}
+
 void LedgerGrid::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex cur = currentIndex();
     if (m_mode == GridInputMode::StandardMode && cur.isValid() && state() != QAbstractItemView::EditingState
         && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        Q_EMIT enterPressed(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
+        emitEnter(cur, event->modifiers());
         return;
     }
     if (m_mode == GridInputMode::StandardMode && cur.isValid() && state() != QAbstractItemView::EditingState) {
@@ -635,7 +673,7 @@ void LedgerGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         finishEdit(cur, true);
-        Q_EMIT enterPressed(LedgerTableModel::tableColumn(cur), LedgerTableModel::tableRow(cur));
+        emitEnter(cur, event->modifiers());
         return;
     case Qt::Key_Backspace:
         apply(m_editor.deleteLeftChar());

@@ -22,6 +22,9 @@ enum class GridInputMode { OwnMode, StandardMode };
 // The ledger grid: a view of a LedgerTable whose title row is the horizontal
 // header and whose row-number column is the vertical header. All positions in
 // this interface are ledger positions (column, row), data from (1, 1).
+// How the grid's title row and row numbers are drawn: 標準タイプ, OS依存タイプ, グラデーション.
+enum class GridDrawingStyle { Classic, Themed, Gradient };
+
 class LedgerGrid : public QTableView
 {
     Q_OBJECT
@@ -44,6 +47,9 @@ public:
     void setColCommaList(const QString &list);
     void setColShowZero(const QString &list);
     bool isNumberColumn(int col) const { return m_formats.isNumber(col); }
+
+    GridDrawingStyle drawingStyle() const { return m_drawingStyle; }
+    void setDrawingStyle(GridDrawingStyle style);
 
     GridInputMode inputMode() const { return m_mode; }
     void setInputMode(GridInputMode mode);
@@ -112,6 +118,8 @@ Q_SIGNALS:
     void cellCommitted(int col, int row);
     // Enter was pressed on a cell; the owner decides where to go next.
     void enterPressed(int col, int row);
+    // Shift+Enter: the cell is committed and the cursor stays.
+    void shiftEnterPressed(int col, int row);
     void insertModeChanged(bool insert);
     void currentCellChanged(int col, int row);
     void columnWidthChanged(int col, int width);
@@ -140,7 +148,8 @@ private:
     int charAtX(const QModelIndex &index, int x) const;
     void updateCurrentCell();
     void commitStandardEdit(const QModelIndex &index, const QString &text);
-    void enterInStandardEditor(QWidget *editor);
+    void enterInStandardEditor(QWidget *editor, Qt::KeyboardModifiers modifiers);
+    void emitEnter(const QModelIndex &cur, Qt::KeyboardModifiers modifiers);
     void closeOpenEditor();
     bool offerCursorKey(const QKeyEvent *event);
     void tabInStandardEditor(QWidget *editor, QKeyEvent *event);
@@ -153,6 +162,8 @@ private:
     bool m_caretTakePos = true;
     bool m_cellAllSelect = true;
     QColor m_normalColor = QColor(255, 255, 255);
+    GridDrawingStyle m_drawingStyle = GridDrawingStyle::Themed;
+    QStyle *m_classicStyle = nullptr; // owned; made when first chosen
     qint64 m_fontWidth = 80000;
     int m_fontHeight = 16;
     int m_spaceWidth = 4;

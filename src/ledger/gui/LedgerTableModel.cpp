@@ -1,5 +1,7 @@
 #include "ledger/gui/LedgerTableModel.h"
 
+#include <QColor>
+
 namespace cashbook {
 
 LedgerTableModel::LedgerTableModel(LedgerTable *table, QObject *parent)
@@ -49,7 +51,11 @@ int LedgerTableModel::columnCount(const QModelIndex &parent) const
 QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
 {
     ++m_requests;
-    if (!m_table || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!m_table || !index.isValid())
+        return QVariant();
+    if (role == Qt::BackgroundRole)
+        return colourOf(m_shading.cellFill(*m_table, tableColumn(index), tableRow(index)));
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
     return m_table->cell(tableColumn(index), tableRow(index));
 }
@@ -57,7 +63,14 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
 QVariant LedgerTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     ++m_requests;
-    if (!m_table || role != Qt::DisplayRole)
+    if (!m_table)
+        return QVariant();
+    if (role == Qt::BackgroundRole) {
+        if (orientation == Qt::Horizontal)
+            return colourOf(m_shading.titleFill());
+        return m_shading.isPageEndRow(toTableRow(section)) ? QVariant(QColor(Qt::gray)) : QVariant();
+    }
+    if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal)
         return m_table->cell(toTableColumn(section), 0);
@@ -88,6 +101,10 @@ void LedgerTableModel::ledgerCellChanged(int col, int row)
     } else if (col == 0) {
         const int section = toModelRow(row);
         Q_EMIT headerDataChanged(Qt::Vertical, section, section);
+    } else if (col == m_shading.markColumn && m_table && m_table->columnCount() > 1) {
+        // The mark decides the colour of the whole row.
+        Q_EMIT dataChanged(indexOf(1, row), indexOf(m_table->columnCount() - 1, row),
+                           {Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole});
     } else {
         const QModelIndex i = indexOf(col, row);
         Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
@@ -105,11 +122,35 @@ void LedgerTableModel::ledgerCellsChanged(int firstCol, int firstRow, int lastCo
         Q_EMIT headerDataChanged(Qt::Horizontal, toModelColumn(qMax(1, firstCol)), toModelColumn(lastCol));
     if (firstCol == 0 && lastRow >= 1)
         Q_EMIT headerDataChanged(Qt::Vertical, toModelRow(qMax(1, firstRow)), toModelRow(lastRow));
+    if (firstCol <= m_shading.markColumn && m_shading.markColumn <= lastCol) {
+        firstCol = 1;
+        lastCol = m_table->columnCount() - 1;
+    }
     if (lastCol >= 1 && lastRow >= 1) {
         const QModelIndex topLeft = indexOf(qMax(1, firstCol), qMax(1, firstRow));
         const QModelIndex bottomRight = indexOf(lastCol, lastRow);
         Q_EMIT dataChanged(topLeft, bottomRight, {Qt::DisplayRole, Qt::EditRole});
     }
+}
+
+void LedgerTableModel::setShading(const CellShading &shading)
+{
+    if (shading == m_shading)
+        return;
+    m_shading = shading;
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+    if (rowCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    if (columnCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QVariant LedgerTableModel::colourOf(int colourNumber)
+{
+    if (colourNumber < 0)
+        return QVariant();
+    return QColor(colourNumber & 0xFF, (colourNumber >> 8) & 0xFF, (colourNumber >> 16) & 0xFF);
 }
 
 void LedgerTableModel::ledgerReset()

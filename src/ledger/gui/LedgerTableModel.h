@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/CellShading.h"
 #include "ledger/LedgerTable.h"
 
 #include <QAbstractTableModel>
@@ -38,6 +39,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+    // The screen colours of cells, the title row and the row numbers.
+    void setShading(const CellShading &shading);
+    const CellShading &shading() const { return m_shading; }
+    // A colour number (red in the low byte) as a QColor; none for kNoColour.
+    static QVariant colourOf(int colourNumber);
+
     // How often the view asked for cells or headers; lets tests prove that a
     // long ledger is not walked row by row.
     qint64 requestCount() const { return m_requests; }
@@ -52,6 +59,7 @@ private:
     void ledgerReset() override;
 
     LedgerTable *m_table = nullptr;
+    CellShading m_shading;
     mutable qint64 m_requests = 0;
 };
 

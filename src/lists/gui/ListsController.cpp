@@ -71,7 +71,25 @@ ListsController::ListsController(WindowServices &window, EditingController &edit
     // The grid handles presses itself, so the double click is watched on its viewport.
     if (LedgerGrid *grid = window.grid())
         grid->viewport()->installEventFilter(this);
+    m_editing.setSubAccountLoader([this](const QString &accountCode) { return loadSubAccounts(accountCode); });
     bindCommands();
+}
+
+// The sub-account list of one account, from the sub-account folder.
+SubAccountList ListsController::loadSubAccounts(const QString &accountCode) const
+{
+    SubAccountList out;
+    const SubAccountPath file = subAccountFilePath(subAccountFolder(), accountCode);
+    if (!file.ok() || !QFileInfo(file.path).isFile()) {
+        out.status = SubAccountList::Status::Missing;
+        return out;
+    }
+    const LoadedList loaded = loadList(ListKind::SubAccounts, file.path);
+    if (!loaded.message.isEmpty())
+        showMessageBox(loaded.message, MsgKind::Warning);
+    out.status = SubAccountList::Status::Loaded;
+    out.rows = loaded.list.offeredAccountEntries();
+    return out;
 }
 
 void ListsController::bindCommands()
@@ -110,11 +128,16 @@ bool ListsController::subAccountsInUse() const
     return cashbook::subAccountsInUse(m_window.book().pageList());
 }
 
+// The sub-account files: the sub-account folder, else the folder of the
+// account list in use, else CashCode.
 QString ListsController::subAccountFolder() const
 {
-    const QString &folder = com().miniKamokuDir.isEmpty() ? com().CodeDir : com().miniKamokuDir;
+    const QString &folder = com().miniKamokuDir;
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return folder;
+    const PickerListPath accounts = pickerListPath(ListKind::Accounts, com().KamokuName, m_window.session().workingRoot);
+    if (accounts.found())
+        return QFileInfo(accounts.path).absolutePath();
     return QDir(m_window.session().workingRoot).filePath(QStringLiteral("CashCode"));
 }
 

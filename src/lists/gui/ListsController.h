@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/AccountLookup.h"
 #include "lists/ListPicks.h"
 #include "lists/MasterLists.h"
 
@@ -50,6 +51,7 @@ private:
     QString subAccountFolder() const;
     bool subAccountsInUse() const;
     QRect defaultPlace(ListKind kind, const QSize &size) const;
+    SubAccountList loadSubAccounts(const QString &accountCode) const;
 
     WindowServices &m_window;
     EditingController &m_editing;

@@ -6,6 +6,7 @@
 #include "ledger/GspFile.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/LedgerTableModel.h"
+#include "lists/ListFile.h"
 #include "support/TestStartup.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/MessageBox.h"
@@ -15,7 +16,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -354,14 +357,23 @@ TEST_P(CellEntryTest, GridStyleBoxStoresTheStyle)
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isEnabled());
     box->setCurrentIndex(2);
+    EXPECT_EQ(grid()->drawingStyle(), GridDrawingStyle::Gradient);
     com().changed = false;
-    const char expected[] = {'1', '0'};
-    for (char style : expected) {
+    struct Step
+    {
+        char stored;
+        GridDrawingStyle drawn;
+        const char *headerStyle;
+    };
+    const Step steps[] = {{'1', GridDrawingStyle::Themed, "fusion"}, {'0', GridDrawingStyle::Classic, "windows"}};
+    for (const Step &step : steps) {
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Up);
-        EXPECT_EQ(com().comFlag(ComFlag::GridStyle), QChar::fromLatin1(style));
+        EXPECT_EQ(com().comFlag(ComFlag::GridStyle), QChar::fromLatin1(step.stored));
         EXPECT_TRUE(com().changed);
         EXPECT_TRUE(grid()->hasFocus());
+        EXPECT_EQ(grid()->drawingStyle(), step.drawn);
+        EXPECT_EQ(grid()->horizontalHeader()->style()->name(), QLatin1String(step.headerStyle));
     }
 }
 
@@ -526,3 +538,83 @@ INSTANTIATE_TEST_SUITE_P(InputModes, CellEntryTest, ::testing::Values(false, tru
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("Standard") : std::string("Own");
                          });
+
+namespace {
+
+// The ledger with an account list in the data root, for a day typed by keys.
+class DayOfEntriesTest : public CellEntryTest
+{
+public:
+    void shapeLedger(GspBook &) override
+    {
+        QDir(data.path()).mkpath(QStringLiteral("CashCode"));
+        ASSERT_TRUE(writeListFile(data.path() + QStringLiteral("/CashCode/kamoku3.kmd"),
+                                  {ListRow{1, QStringLiteral("511"), QStringLiteral("売上高"), QStringLiteral("1"), {}},
+                                   ListRow{2, QStringLiteral("821"), QStringLiteral("旅費交通費"), QStringLiteral("1"), {}}}));
+    }
+
+    // Types at the cursor, wherever the last Enter left it, then presses Enter.
+    void typeHereAndEnter(const QString &text)
+    {
+        const QPoint at = cursor();
+        if (!standard() || text.isEmpty()) {
+            for (qsizetype i = table().cell(at.x(), at.y()).size(); !standard() && !text.isEmpty() && i > 0; --i)
+                QTest::keyClick(grid(), Qt::Key_Backspace);
+            for (QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(grid(), &press);
+            }
+            QTest::keyClick(grid(), Qt::Key_Return);
+            return;
+        }
+        QTest::keyClick(grid(), text.at(0).toLatin1());
+        QLineEdit *edit = nullptr;
+        for (QLineEdit *e : grid()->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                edit = e;
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, text.mid(1));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+// A day's entries typed with keys only, Enter moving right: the date grammar,
+// the account code lookup, amounts, the running balances, the totals bar and
+// the modified flag.
+TEST_P(DayOfEntriesTest, ADayOfEntriesTypedByKeys)
+{
+    goTo(cols.wmd(), 2);
+    struct Step
+    {
+        const char *typed;
+        int nextCol, nextRow; // where Enter leaves the cursor
+    };
+    const Step steps[] = {
+        {"1202", cols.wkc(), 2}, {"821", cols.wkm(), 2}, {"", cols.wtn(), 2}, {"bus", cols.wnk(), 2},
+        {"", cols.wsk(), 2},     {"1280", 1, 3},         {"1202", cols.wkc(), 3}, {"511", cols.wkm(), 3},
+        {"", cols.wtn(), 3},     {"shop", cols.wnk(), 3}, {"30000", cols.wsk(), 3}, {"", 1, 4},
+    };
+    for (const Step &s : steps) {
+        typeHereAndEnter(QString::fromLatin1(s.typed));
+        EXPECT_EQ(cursor(), QPoint(s.nextCol, s.nextRow)) << s.typed;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    const auto row = [&](int r) {
+        return QStringList{table().cell(cols.wmd(), r), table().cell(cols.wkc(), r), table().cell(cols.wkm(), r),
+                           table().cell(cols.wtn(), r), table().cell(cols.wnk(), r), table().cell(cols.wsk(), r),
+                           table().cell(cols.wzk(), r), table().cell(cols.wym(), r)};
+    };
+    EXPECT_EQ(row(2), (QStringList{"12.02", "821", "旅費交通費", "bus", "", "1,280", "48,720", "20261202"}));
+    EXPECT_EQ(row(3), (QStringList{"12.02", "511", "売上高", "shop", "30,000", "", "78,720", "20261202"}));
+    // The totals bar: the carried 50,000 plus 30,000 received, 1,280 paid.
+    LedgerTable &totals = window->book().totals();
+    EXPECT_EQ(totals.cell(cols.wnk(), 1), QStringLiteral("80,000"));
+    EXPECT_EQ(totals.cell(cols.wsk(), 1), QStringLiteral("1,280"));
+    EXPECT_EQ(totals.cell(cols.wzk(), 1), QStringLiteral("78,720"));
+    EXPECT_TRUE(window->book().isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(InputModes, DayOfEntriesTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Standard" : "Own"; });

@@ -142,7 +142,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::EnterMove,        Command::ToggleMarkColumn,  Command::ToggleYearCodeColumn,
         Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
         Command::YearBoxEdited,    Command::JumpToFirstRow,     Command::JumpToLastRow,
-        Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax,
+        Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax, Command::FillAccountCodes,
         Command::ShowAccountList,  Command::ShowDescriptionList, Command::AddToDescriptionList,
         Command::EditAccountList,  Command::EditDescriptionList,
     };
