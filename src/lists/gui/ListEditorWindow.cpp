@@ -157,6 +157,7 @@ ListEditorWindow::ListEditorWindow(ListEditorSetup setup, QWidget *parent)
     layout->addWidget(m_rowsLabel);
     connect(m_table, &QTableWidget::cellChanged, this, &ListEditorWindow::onItemChanged);
     connect(m_table, &QTableWidget::currentCellChanged, this, [this] { updateState(); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateState(); });
     connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int, int col) {
         if (isDescriptionEditor() && col == 2 && m_setup.doubleClickOpensPickers)
             chooseAccountName();
@@ -819,7 +820,9 @@ void ListEditorWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    // Not through reject(): the close check has been made once already.
+    QDialog::done(QDialog::Rejected);
+    event->accept();
 }
 
 void ListEditorWindow::reject()

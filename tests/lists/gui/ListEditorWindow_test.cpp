@@ -276,6 +276,32 @@ TEST_F(ListEditorWindowTest, CloseQuestionChecksCodesAndSaves)
     EXPECT_EQ(readListFile(m_accounts).rows.at(2).name, QStringLiteral("現金"));
 }
 
+TEST_F(ListEditorWindowTest, AnsweringNoClosesWithoutSaving)
+{
+    ListEditorWindow &w = open();
+    QFile before(m_accounts);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    type(0, 1, QStringLiteral("小口現金"));
+    m_answers = {msgresult::No};
+    QTest::keyClick(table(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(m_messages, QStringList{kSaveChangesQuestion}) << "asked once";
+    QFile after(m_accounts);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+
+    // The same through the window's close.
+    open();
+    m_messages.clear();
+    type(0, 1, QStringLiteral("小口現金"));
+    m_answers = {msgresult::No};
+    m_editor->close();
+    EXPECT_FALSE(m_editor->isVisible());
+    EXPECT_EQ(m_messages, QStringList{kSaveChangesQuestion});
+}
+
 TEST_F(ListEditorWindowTest, NewListIsSavedUnderANameInTheListFolderOnly)
 {
     ListEditorWindow &w = open();
