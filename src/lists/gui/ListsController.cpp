@@ -16,6 +16,7 @@
 #include "util/gui/MessageBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -348,7 +349,8 @@ void ListsController::addFromLedger(const QString &controlId)
     // The selected part of the cell being edited, else the whole cell.
     QString text;
     if (col == textCol) {
-        if (auto *line = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex())))
+        // Standard editing: the in-place editor has the focus.
+        if (auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget()); line && grid->isAncestorOf(line))
             text = line->selectedText();
         if (text.isEmpty() && grid->editor().hasSelection())
             text = grid->editor().selectedText();

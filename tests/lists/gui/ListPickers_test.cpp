@@ -357,6 +357,18 @@ TEST_F(ListPickersTest, AddingADescriptionFromTheLedger)
     EXPECT_EQ(m_messages, QStringList{kAddEmptyMessage});
 }
 
+TEST_F(ListPickersTest, AddingRegistersOnlyTheSelectedPartOfTheCell)
+{
+    m_window->grid()->setSelectsAllOnEntry(false);
+    cursorTo(columns().wtn(), 3);
+    QTest::keyClick(m_window->grid(), Qt::Key_Left, Qt::ShiftModifier);
+    trigger("AddTekiyou");
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("「代」 を摘要リストに登録します。")});
+    const ListReadResult read = readListFile(m_descriptionsFile);
+    ASSERT_EQ(read.rows.size(), 4);
+    EXPECT_EQ(read.rows.at(3).name, QStringLiteral("代"));
+}
+
 // The account list editor from the settings menu: この科目リストを使う records
 // the list in the book and saves the book.
 TEST_F(ListPickersTest, AccountListEditorMakesItsListTheBooks)
