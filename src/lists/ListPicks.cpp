@@ -64,6 +64,18 @@ void writeClientPick(LedgerTable &table, const ColumnMap &columns, int row, cons
     put(table, columns.wcn(), row, pick.name);
 }
 
+QString pickerReadFailedMessage(ListKind kind, const QString &detail)
+{
+    QString head;
+    if (kind == ListKind::Accounts || kind == ListKind::SubAccounts)
+        head = QStringLiteral("科目ファイルの読み込みに失敗したました。");
+    else if (kind == ListKind::Descriptions)
+        head = QStringLiteral("摘要ファイルの読み込みに失敗したました。");
+    if (head.isEmpty())
+        return detail;
+    return detail.isEmpty() ? head : head + u'\r' + detail;
+}
+
 QString subAccountMissingMessage(const QString &accountName, const QString &subAccountTitle)
 {
     return accountName + QStringLiteral("の") + subAccountTitle.trimmed() + QStringLiteral("は未登録です。");

@@ -42,6 +42,10 @@ void writeClientPick(LedgerTable &table, const ColumnMap &columns, int row, cons
 // account has no sub-account list.
 QString subAccountMissingMessage(const QString &accountName, const QString &subAccountTitle);
 
+// A picker's list could be read only partly: the picker's own words, then what
+// went wrong and that the file is left as it is.
+QString pickerReadFailedMessage(ListKind kind, const QString &detail);
+
 // ------------------------------------------------------------ list editors
 
 enum class EditedList { Accounts, Descriptions, Clients };

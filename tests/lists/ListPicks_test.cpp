@@ -135,6 +135,14 @@ TEST(ListPicks, EditorEntryChecksInTheirOrder)
     EXPECT_EQ(addToListQuestion(QStringLiteral("山川"), ListKind::Clients), QStringLiteral("「山川」 を顧客リストに登録します。"));
 }
 
+TEST(ListPicks, ReadFailureMessagesOfThePickers)
+{
+    EXPECT_EQ(pickerReadFailedMessage(ListKind::Accounts, QStringLiteral("3行目")),
+              QStringLiteral("科目ファイルの読み込みに失敗したました。\r3行目"));
+    EXPECT_EQ(pickerReadFailedMessage(ListKind::Descriptions, {}), QStringLiteral("摘要ファイルの読み込みに失敗したました。"));
+    EXPECT_EQ(pickerReadFailedMessage(ListKind::Clients, QStringLiteral("3行目")), QStringLiteral("3行目"));
+}
+
 // A pick counts on the row picked, also when an earlier row has the same
 // code, and the file keeps the rows a picker does not offer.
 TEST(MasterLists, PickCountsOnThePickedRowAndRewritesTheFile)

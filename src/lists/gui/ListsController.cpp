@@ -224,8 +224,8 @@ void ListsController::pickAccount()
     if (where.fellBack)
         com().CodeDir = QFileInfo(where.path).absolutePath();
     const LoadedList &loaded = m_lists.loaded(ListKind::Accounts);
-    if (loaded.readOnly && !loaded.message.isEmpty())
-        inform(loaded.message);
+    if (loaded.readOnly)
+        inform(pickerReadFailedMessage(ListKind::Accounts, loaded.message));
 
     ListPickerDialog picker(ListKind::Accounts, m_window.dialogParent());
     picker.setOrderedByUsage(CodeList::ordersByUsage(ListKind::Accounts, book.pageList(), com().ShowList));
@@ -265,8 +265,8 @@ void ListsController::pickDescription(ListKind kind)
     if (where.fellBack && kind == ListKind::Descriptions)
         book.setDescriptionListPath(where.path);
     const LoadedList &loaded = m_lists.loaded(kind);
-    if (loaded.readOnly && !loaded.message.isEmpty())
-        inform(loaded.message);
+    if (loaded.readOnly)
+        inform(pickerReadFailedMessage(kind, loaded.message));
     // Accounts for the description's implied account.
     (void)m_lists.load(ListKind::Accounts, com().KamokuName, root);
 

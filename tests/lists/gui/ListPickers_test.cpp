@@ -4,6 +4,7 @@
 #include "ledger/gui/LedgerTableModel.h"
 #include "lists/ListFile.h"
 #include "lists/ListPicks.h"
+#include "lists/MasterLists.h"
 #include "lists/gui/ListEditorWindow.h"
 #include "lists/gui/ListPickerDialog.h"
 #include "settings/CommonSettings.h"
@@ -367,6 +368,39 @@ TEST_F(ListPickersTest, AddingRegistersOnlyTheSelectedPartOfTheCell)
     const ListReadResult read = readListFile(m_descriptionsFile);
     ASSERT_EQ(read.rows.size(), 4);
     EXPECT_EQ(read.rows.at(3).name, QStringLiteral("代"));
+}
+
+// A list read only partly is offered as far as it was read and is never
+// written back by a pick.
+TEST_F(ListPickersTest, APartlyReadListIsPickedFromButNotRewritten)
+{
+    QFile damaged(m_descriptionsFile);
+    ASSERT_TRUE(damaged.open(QIODevice::Append));
+    damaged.write(QByteArray("4,04,x\0y,,\r\n5,05,z,,\r\n", 22));
+    damaged.close();
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    const QByteArray bytes = damaged.readAll();
+    damaged.close();
+    cursorTo(columns().wtn(), 4);
+    bool opened = false;
+    int rows = 0;
+    whenModalOpens([&rows](QWidget *w) {
+        auto *picker = qobject_cast<ListPickerDialog *>(w);
+        ASSERT_TRUE(picker);
+        rows = picker->table()->rowCount();
+        picker->table()->setCurrentCell(0, 1);
+        QTest::keyClick(picker->table(), Qt::Key_Return);
+    }, &opened);
+    trigger("Tekiyou");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(cell(columns().wtn(), 4), QStringLiteral("切手代"));
+    ASSERT_EQ(m_messages.size(), 2);
+    EXPECT_TRUE(m_messages.at(0).startsWith(QStringLiteral("摘要ファイルの読み込みに失敗したました。")));
+    // The message window wraps long lines.
+    EXPECT_EQ(QString(m_messages.at(1)).remove(u'\r').remove(u'\n'), kReadOnlyListMessage);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(damaged.readAll(), bytes);
 }
 
 // The account list editor from the settings menu: この科目リストを使う records
