@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,6 +109,8 @@ public:
             // A code may be typed longer; it keeps the first characters.
             if (index.column() >= 1 && index.column() < lengths.size())
                 line->setMaxLength(lengths.at(index.column()));
+            // The input method only where names are typed.
+            line->setAttribute(Qt::WA_InputMethodEnabled, index.column() == 1);
         }
         return editor;
     }
@@ -117,6 +120,15 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Insert && m_window->m_setup.ownInputMode) {
+                m_window->toggleInsertMode();
+                return true;
+            }
+            // Overwrite: a typed character replaces the one after the caret.
+            auto *line = qobject_cast<QLineEdit *>(object);
+            if (line && !m_window->m_insertMode && !key->text().isEmpty() && key->text().at(0).isPrint()
+                && !line->hasSelectedText() && line->cursorPosition() < line->text().size())
+                line->setSelection(line->cursorPosition(), 1);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 auto *editor = qobject_cast<QWidget *>(object);
                 Q_EMIT commitData(editor);
@@ -153,8 +165,14 @@ ListEditorWindow::ListEditorWindow(ListEditorSetup setup, QWidget *parent)
     m_accountPanel->setVisible(false);
     layout->addWidget(m_accountPanel);
     layout->addWidget(m_table);
+    auto *status = new QHBoxLayout;
     m_rowsLabel = new QLabel(this);
-    layout->addWidget(m_rowsLabel);
+    m_insertLabel = new QLabel(QStringLiteral("挿入"), this);
+    m_insertLabel->setVisible(m_setup.ownInputMode);
+    status->addWidget(m_rowsLabel);
+    status->addWidget(m_insertLabel);
+    status->addStretch();
+    layout->addLayout(status);
     connect(m_table, &QTableWidget::cellChanged, this, &ListEditorWindow::onItemChanged);
     connect(m_table, &QTableWidget::currentCellChanged, this, [this] { updateState(); });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateState(); });
@@ -847,12 +865,22 @@ void ListEditorWindow::resizeEvent(QResizeEvent *event)
     }
 }
 
+void ListEditorWindow::toggleInsertMode()
+{
+    m_insertMode = !m_insertMode;
+    m_insertLabel->setText(m_insertMode ? QStringLiteral("挿入") : QStringLiteral("上書"));
+}
+
 bool ListEditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int row = m_table->currentRow();
         switch (key->key()) {
+        case Qt::Key_Insert:
+            if (m_setup.ownInputMode)
+                toggleInsertMode();
+            return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             enterPressed();

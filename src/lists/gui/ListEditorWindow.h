@@ -25,6 +25,7 @@ struct ListEditorSetup
     bool subAccountsInUse = false;
     bool clientNamesOn = true;
     bool doubleClickOpensPickers = true;
+    bool ownInputMode = true; // the grid's own entry mode: insert / overwrite with the Insert key
     CodeList accounts{ListKind::Accounts}; // the offered accounts, for the 科目名 check
     // この…リストを使う was confirmed for the list at this path.
     std::function<void(ListKind kind, const QString &path)> useList;
@@ -55,6 +56,8 @@ public:
     bool showsSubAccounts() const { return m_model.kind() == ListKind::SubAccounts; }
     bool isNewList() const { return m_new; }
     QLabel *accountPanel() const { return m_accountPanel; }
+    QLabel *insertIndicator() const { return m_insertLabel; }
+    void toggleInsertMode();
     void setEnterMode(EnterMode mode) { m_enter = mode; }
 
     bool save(SaveRequest request);
@@ -116,6 +119,8 @@ private:
     QTableWidget *m_table = nullptr;
     QLabel *m_rowsLabel = nullptr;
     QLabel *m_accountPanel = nullptr;
+    QLabel *m_insertLabel = nullptr;
+    bool m_insertMode = true;
     QHash<QString, QAction *> m_actions;
 };
 

@@ -412,6 +412,7 @@ void ListsController::editList(ListKind kind)
     setup.subAccountsInUse = subAccountsInUse();
     setup.clientNamesOn = book.pageFlag(PageFlag::ClientName) != u'0';
     setup.doubleClickOpensPickers = com().comFlag(ComFlag::PickerOpening) == u'0';
+    setup.ownInputMode = book.pageFlag(PageFlag::StandardEditing) == u'0';
     setup.accounts = m_lists.list(ListKind::Accounts);
     setup.listSaved = [this] { reloadLists(); };
     setup.useList = [this](ListKind used, const QString &path) {

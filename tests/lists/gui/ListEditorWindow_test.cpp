@@ -145,6 +145,23 @@ TEST_F(ListEditorWindowTest, TypedRowsAreSavedWithCtrlSInTheEditorsForm)
     EXPECT_EQ(rows.at(3), (ListRow{4, {}, QStringLiteral("特定口座"), QStringLiteral("2"), {}}));
 }
 
+TEST_F(ListEditorWindowTest, InsertKeyTogglesOverwriteInTheOwnEntryMode)
+{
+    ListEditorWindow &w = open();
+    EXPECT_EQ(w.insertIndicator()->text(), QStringLiteral("挿入"));
+    table()->setFocus();
+    table()->setCurrentCell(0, 0);
+    key(Qt::Key_Insert);
+    EXPECT_EQ(w.insertIndicator()->text(), QStringLiteral("上書"));
+    QTest::keyClick(table(), Qt::Key_F2);
+    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(line);
+    line->setCursorPosition(0);
+    QTest::keyClicks(line, QStringLiteral("2"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(w.model().cell(0, 1), QStringLiteral("211"));
+}
+
 TEST_F(ListEditorWindowTest, DuplicateNamesRefuseTheSave)
 {
     open();
