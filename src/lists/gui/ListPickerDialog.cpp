@@ -68,6 +68,9 @@ ListPickerDialog::ListPickerDialog(ListKind kind, QWidget *parent)
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
+    m_table->viewport()->setMouseTracking(true);
+    m_table->horizontalHeader()->viewport()->installEventFilter(this);
+    m_table->horizontalHeader()->viewport()->setMouseTracking(true);
     layout->addWidget(m_table);
     auto *buttons = new QHBoxLayout;
     m_usage = new QCheckBox(QStringLiteral("使用頻度順に並べる"), this);
@@ -278,6 +281,18 @@ bool ListPickerDialog::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             choose();
             return true;
+        }
+    }
+    // With sub-accounts in use the cursor follows the mouse; over the titles
+    // it goes one row up.
+    if (m_subInUse && event->type() == QEvent::MouseMove) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched == m_table->viewport()) {
+            const int r = m_table->rowAt(mouse->position().toPoint().y());
+            if (r >= 0 && r != m_table->currentRow())
+                m_table->setCurrentCell(r, 1);
+        } else if (watched == m_table->horizontalHeader()->viewport() && m_table->currentRow() > 0) {
+            m_table->setCurrentCell(m_table->currentRow() - 1, 1);
         }
     }
     if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
