@@ -202,7 +202,7 @@ ListEditorWindow::ListEditorWindow(ListEditorSetup setup, QWidget *parent)
     } else if (m_setup.kind == ListKind::Clients && !QFileInfo(path).isFile()) {
         path = QDir(codeFolder).filePath(QStringLiteral("kokyaku.cld"));
         if (!QFileInfo::exists(path))
-            QFile(path).open(QIODevice::WriteOnly);
+            (void)writeListFile(path, {});
     }
     m_path = path;
     if (m_setup.kind == ListKind::Clients && !m_setup.clientNamesOn)
@@ -727,7 +727,8 @@ void ListEditorWindow::showSubAccounts()
     m_model.setKind(ListKind::SubAccounts);
     QList<ListRow> rows;
     if (!QFileInfo::exists(m_subPath)) {
-        QFile(m_subPath).open(QIODevice::WriteOnly);
+        // An empty file: the user starts the account's sub-account list.
+        (void)writeListFile(m_subPath, {});
     } else {
         LoadedList loaded = loadList(ListKind::SubAccounts, m_subPath);
         if (loaded.readOnly && !loaded.message.isEmpty())
