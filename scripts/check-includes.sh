@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a source folder includes from a folder above it in the layer
-# order, or when a core file includes a widget header. Prints each offending
+# order, when a core file includes a widget header, when core code includes
+# a page painter (render/) header, or when a page painter includes a widget
+# header. Prints each offending
 # line as file:line: text.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -21,6 +23,12 @@ while IFS= read -r -d '' file; do
     fi
     core=1
     [[ $rel == */gui/* || $from == app ]] && core=0
+    # Painters (render/) are Qt Gui: core code other than the command line
+    # does not reach them.
+    render=0
+    [[ $rel == */render/* ]] && render=1
+    mayRender=0
+    [[ $rel == */gui/* || $render == 1 || $from == app || $from == cli ]] && mayRender=1
     dir=$(dirname "$rel")
     while IFS=: read -r line text; do
         if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]*)\> ]]; then
@@ -49,7 +57,14 @@ while IFS= read -r -d '' file; do
             echo "$file:$line: $text  ($from may not include $to)" >&2
             status=1
         elif (( core )) && [[ $target == */gui/* ]]; then
-            echo "$file:$line: $text  (core code may not include widgets)" >&2
+            if (( render )); then
+                echo "$file:$line: $text  (painters may not include widgets)" >&2
+            else
+                echo "$file:$line: $text  (core code may not include widgets)" >&2
+            fi
+            status=1
+        elif (( ! mayRender )) && [[ $target == */render/* ]]; then
+            echo "$file:$line: $text  (core code may not include painters)" >&2
             status=1
         fi
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)

@@ -24,6 +24,9 @@ struct CliCommandInfo
     QString name;
     QString usage;
     CliHandler handler;
+    // Fonts and painters need a GUI application; the other commands start
+    // without one.
+    bool needsGui = false;
 };
 
 // Each subcommand registers itself from its own file:

@@ -1,6 +1,9 @@
 #include "cli/CliCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -17,8 +20,24 @@ int main(int argc, char **argv)
     // for the next rather than every block touching fresh pages.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
 #endif
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const CliCommandInfo *command = nullptr;
+    if (argc > 1) {
+        const QString first = QString::fromLocal8Bit(argv[1]);
+        for (const CliCommandInfo &c : registeredCommands())
+            if (c.name == first)
+                command = &c;
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (command && command->needsGui) {
+        // Without a display the painters draw offscreen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments().mid(1);
     auto usage = [] {
         QString text = QStringLiteral("usage: cashbook-cli COMMAND [ARGS]\ncommands:");
         for (const CliCommandInfo &c : registeredCommands())

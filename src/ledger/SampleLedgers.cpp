@@ -3,6 +3,7 @@
 #include "ledger/BalanceCalculation.h"
 #include "ledger/ColumnCatalogue.h"
 #include "ledger/ColumnLists.h"
+#include "ledger/SampleLayouts.h"
 #include "settings/CommonSettings.h"
 
 #include <QDir>
@@ -184,7 +185,7 @@ QList<SampleLedger> sampleLedgers()
     const QString yearlyEra = withFlags({{PageFlag::EraDates, u'1'}, {PageFlag::Closing, u'0'}, {PageFlag::MonthDayOnly, u'0'}});
     const QString yearlyWestern = withFlags({{PageFlag::EraDates, u'0'}, {PageFlag::Closing, u'0'}, {PageFlag::MonthDayOnly, u'0'}});
     const auto n = [](const auto &array) { return sizeof(array) / sizeof(array[0]); };
-    return {
+    QList<SampleLedger> samples = {
         makeSample(QStringLiteral("一般用(A4タテ)月締.gsp"), QStringLiteral("現金出納帳"), monthlyMonthDay,
                    DateForm::MonthDay, Orientation::Portrait, basic, kOfficeEntries, n(kOfficeEntries)),
         makeSample(QStringLiteral("一般用カラー(A4タテ)年締.gsp"), QStringLiteral("08年度現金出納帳"), yearlyEra,
@@ -194,6 +195,14 @@ QList<SampleLedger> sampleLedgers()
         makeSample(QStringLiteral("グラフィック(A4ヨコ)月締.gsp"), QStringLiteral("現金出納帳"), monthlyMonthDay,
                    DateForm::MonthDay, Orientation::Landscape, basic, kOfficeEntries, n(kOfficeEntries)),
     };
+    // Each sample comes with its print layout; the graphic one shows what a layout can hold.
+    for (SampleLedger &s : samples) {
+        const bool landscape = s.book.board.PapOrnt == 2;
+        const SampleLayoutStyle style = s.fileName.startsWith(QStringLiteral("グラフィック")) ? SampleLayoutStyle::Graphic
+                                                                                            : SampleLayoutStyle::Plain;
+        addSampleLayout(s.book.frames, s.book.title, landscape ? 1123 : 794, landscape ? 794 : 1123, style);
+    }
+    return samples;
 }
 
 std::optional<QString> writeSampleLedgers(const QString &folder)

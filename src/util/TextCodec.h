@@ -4,7 +4,6 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QStringView>
 
@@ -37,14 +36,14 @@ public:
     // the next call.
     bool next(QStringView &piece);
     // False once a byte sequence was not valid in the code page.
-    bool ok() const { return !m_decoder.hasError(); }
+    bool ok() const { return !m_failed; }
 
 private:
-    QStringDecoder m_decoder;
     QByteArrayView m_bytes;
     qsizetype m_pieceBytes;
     qsizetype m_pos = 0;
     QString m_buffer;
+    bool m_failed = false;
 };
 
 struct EncodeError

@@ -105,7 +105,7 @@ TEST_F(WrittenSamples, OrientationFollowsTheName)
         EXPECT_EQ(page.at(15), QString::fromLatin1(c.orientation));
         EXPECT_EQ(page.at(16), QString::fromLatin1(c.width));
         EXPECT_EQ(page.at(17), QString::fromLatin1(c.height));
-        EXPECT_EQ(page.at(4), QStringLiteral("0")); // no layout frames yet to fit the page
+        EXPECT_GT(page.at(4).toInt(), 0); // every sample comes with its print layout
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,4 +134,86 @@ TEST(FileIo, WritesAtomicallyAndNeverHalfAFile)
     // A folder that does not exist is reported.
     EXPECT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("no/such/b.txt")), "x").has_value());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.txt")});
+}
+
+namespace {
+
+// The platform's converter for the same code page: the reference the
+// program's own tables must agree with.
+QString platformDecode(const QByteArray &bytes, bool *ok)
+{
+    QStringDecoder d("windows-31j", QStringConverter::Flag::Stateless);
+    const QString s = d.decode(bytes);
+    *ok = !d.hasError();
+    return s;
+}
+
+std::optional<QByteArray> platformEncode(const QString &text)
+{
+    QStringEncoder e("windows-31j", QStringConverter::Flag::Stateless);
+    const QByteArray b = e.encode(text);
+    if (e.hasError())
+        return std::nullopt;
+    return b;
+}
+
+} // namespace
+
+// Every one- and two-byte sequence decodes, valid or not, exactly as the
+// platform converter decodes it, with the same verdict.
+TEST(TextCodec, EveryByteSequenceDecodesAsThePlatformConverterDoes)
+{
+    int differences = 0;
+    for (int first = 0; first < 256; ++first) {
+        for (int second = -1; second < 256; ++second) {
+            QByteArray bytes(1, char(first));
+            if (second >= 0)
+                bytes.append(char(second));
+            bool ok = false;
+            const QString expected = platformDecode(bytes, &ok);
+            const DecodedText got = decodeCp932(bytes);
+            if (got.text != expected || got.ok != ok) {
+                if (++differences <= 5)
+                    ADD_FAILURE() << "bytes " << bytes.toHex().constData();
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// Every character of the basic plane encodes as the platform converter
+// encodes it, or is refused as it refuses it.
+TEST(TextCodec, EveryCharacterEncodesAsThePlatformConverterDoes)
+{
+    int differences = 0;
+    for (int u = 0; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        const QString text = QStringLiteral("a") + QChar(char16_t(u)) + QStringLiteral("現");
+        if (encodeCp932(text) != platformEncode(text)) {
+            if (++differences <= 5)
+                ADD_FAILURE() << "U+" << QString::number(u, 16).toStdString();
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// A longer text with a damaged sequence in the middle keeps the platform
+// converter's reading of it, in one piece and piece by piece.
+TEST(TextCodec, DamagedTextReadsAsThePlatformConverterReadsIt)
+{
+    const QByteArray bytes = QByteArray("\x8c\xbb\x8b\xe0\r\n") + QByteArray("\x81\x20x\r\n", 5) + QByteArray("\xfd\xb1\r\n");
+    bool ok = true;
+    const QString expected = platformDecode(bytes, &ok);
+    EXPECT_FALSE(ok);
+    const DecodedText whole = decodeCp932(bytes);
+    EXPECT_EQ(whole.text, expected);
+    EXPECT_FALSE(whole.ok);
+    Cp932PieceDecoder pieces(bytes, 1);
+    QString joined;
+    QStringView piece;
+    while (pieces.next(piece))
+        joined += piece;
+    EXPECT_EQ(joined, expected);
+    EXPECT_FALSE(pieces.ok());
 }

@@ -433,8 +433,12 @@ void EditingController::toggleColumn(const QString &controlId)
     Book &book = m_window.book();
     book.setPageFlag(mark ? PageFlag::HideMark : PageFlag::HideYearCode, shown ? u'0' : u'1');
     const int col = mark ? book.columns().wmk() : book.columns().wym();
-    if (col > 0)
+    if (col > 0) {
         m_window.grid()->setLedgerColumnHidden(col, !shown);
+        // A column read hidden has no width to come back to.
+        if (shown)
+            m_window.grid()->setColumnWidthAt(col, scaledPixels(m_window.session().dpiScale, 100));
+    }
     book.setModified(true);
 }
 

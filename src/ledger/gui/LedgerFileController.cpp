@@ -365,8 +365,10 @@ Result LedgerFileController::writeTo(const QString &path, bool mainPass)
     LedgerGrid *grid = m_window.grid();
     m_window.pauseTimer();
     QList<int> widths;
+    // A hidden column is stored with width −1.
     for (int col = 0; col < book.table().columnCount(); ++col)
-        widths.append(grid->columnWidthAt(col));
+        widths.append(col > 0 && grid->isColumnHidden(LedgerTableModel::toModelColumn(col)) ? -1
+                                                                                            : grid->columnWidthAt(col));
     book.setFormats(grid->columnFormats());
     GspWriteContext ctx;
     ctx.sysDpi = m_window.session().sysDpi;

@@ -4,6 +4,7 @@
 #include "editing/gui/EditingController.h"
 #include "ledger/Book.h"
 #include "ledger/GspFile.h"
+#include "ledger/gui/LedgerFileController.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/LedgerTableModel.h"
 #include "lists/ListFile.h"
@@ -618,3 +619,23 @@ TEST_P(DayOfEntriesTest, ADayOfEntriesTypedByKeys)
 
 INSTANTIATE_TEST_SUITE_P(InputModes, DayOfEntriesTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Standard" : "Own"; });
+
+// マークを表示する / 西暦符号を表示する: a column read hidden (width 0 from
+// the file) comes back 100 pixels wide; saving stores a hidden column as −1.
+TEST_P(CellEntryTest, HiddenColumnsComeBackWithTheirWidthAndAreStoredAsMinusOne)
+{
+    for (const char *id : {"markShow", "seirekiShow"}) {
+        const int col = qstrcmp(id, "markShow") == 0 ? cols.wmk() : cols.wym();
+        action(id)->trigger(); // off, after the advice
+        EXPECT_TRUE(grid()->isColumnHidden(LedgerTableModel::toModelColumn(col))) << id;
+        ASSERT_TRUE(bool(window->files()->saveLedger(LedgerFileController::SaveMode::Silent))) << id;
+        const GspReadResult stored = readGspFile(window->book().path(), GspReadContext{});
+        ASSERT_TRUE(stored.book.has_value()) << id;
+        EXPECT_EQ(stored.book->widths.value(col), QStringLiteral("-1")) << id;
+
+        grid()->setColumnWidthAt(col, 0); // as a ledger read with the column hidden
+        action(id)->trigger();
+        EXPECT_FALSE(grid()->isColumnHidden(LedgerTableModel::toModelColumn(col))) << id;
+        EXPECT_EQ(grid()->columnWidthAt(col), 100) << id;
+    }
+}
