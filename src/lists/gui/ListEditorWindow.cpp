@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
@@ -176,10 +177,6 @@ ListEditorWindow::ListEditorWindow(ListEditorSetup setup, QWidget *parent)
     connect(m_table, &QTableWidget::cellChanged, this, &ListEditorWindow::onItemChanged);
     connect(m_table, &QTableWidget::currentCellChanged, this, [this] { updateState(); });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateState(); });
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int, int col) {
-        if (isDescriptionEditor() && col == 2 && m_setup.doubleClickOpensPickers)
-            chooseAccountName();
-    });
 
     // The sub-account files live beside the list last saved or made current.
     ComSettings &c = com();
@@ -209,8 +206,11 @@ ListEditorWindow::ListEditorWindow(ListEditorSetup setup, QWidget *parent)
         inform(QStringLiteral("《設定．．．詳細設定．．．画面と印刷．．．顧客名を使用する》　にチェックを入れて下さい。"));
     load(m_path);
     const Remembered &at = remembered(m_setup.kind);
-    if (m_model.rowCount() > 0)
+    if (m_model.rowCount() > 0) {
+        if (QTableWidgetItem *top = m_table->item(qMin(at.top, m_model.rowCount() - 1), 0))
+            m_table->scrollToItem(top, QAbstractItemView::PositionAtTop);
         m_table->setCurrentCell(qMin(at.row, m_model.rowCount() - 1), 0);
+    }
     updateTitle();
     m_opening = false;
 }
@@ -874,6 +874,17 @@ void ListEditorWindow::toggleInsertMode()
 
 bool ListEditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // A double click in the description's 科目名 column picks the account.
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonDblClick && isDescriptionEditor()
+        && m_setup.doubleClickOpensPickers) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const int row = m_table->rowAt(at.y());
+        if (row >= 0 && m_table->columnAt(at.x()) == 2) {
+            m_table->setCurrentCell(row, 2);
+            chooseAccountName();
+            return true;
+        }
+    }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int row = m_table->currentRow();

@@ -73,6 +73,7 @@ protected:
         setup.accounts = CodeList(ListKind::Accounts, readListFile(m_accounts).rows);
         setup.listSaved = [this] { ++m_saves; };
         setup.useList = [this](ListKind, const QString &path) { m_used = path; };
+        setup.pickAccount = [this]() -> std::optional<QString> { return m_pickedAccount; };
         m_editor = std::make_unique<ListEditorWindow>(setup);
         m_editor->show();
         m_editor->activateWindow();
@@ -106,6 +107,7 @@ protected:
     QList<int> m_answers;
     int m_saves = 0;
     QString m_used;
+    std::optional<QString> m_pickedAccount;
 };
 
 TEST_F(ListEditorWindowTest, OpensTheCurrentListAndShowsItsRows)
@@ -397,6 +399,24 @@ TEST_F(ListEditorWindowTest, DescriptionEditorChecksAccountNamesAtClose)
     EXPECT_FALSE(w.isVisible());
     const QList<ListRow> rows = readListFile(descriptions).rows;
     EXPECT_EQ(rows.first().accountName(), QStringLiteral("旅費交通費"));
+}
+
+TEST_F(ListEditorWindowTest, DoubleClickInTheAccountColumnTakesThePickersAccount)
+{
+    const QString descriptions = QDir(m_root.path()).filePath(QStringLiteral("CashCode/tekiyou.tkd"));
+    ASSERT_TRUE(writeListFile(descriptions, {ListRow{1, QStringLiteral("01"), QStringLiteral("電車代"), {}, {}}}));
+    com().TekiyouName = descriptions;
+    open(ListKind::Descriptions);
+    m_pickedAccount = QStringLiteral("旅費交通費");
+    const QRect account = table()->visualItemRect(table()->item(0, 2));
+    QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, account.center());
+    EXPECT_EQ(m_editor->model().cell(0, 3), QStringLiteral("旅費交通費"));
+    EXPECT_TRUE(m_editor->model().isModified());
+    // The same through the 表示 menu.
+    m_pickedAccount = QStringLiteral("通信費");
+    table()->setCurrentCell(0, 0);
+    m_editor->action(QStringLiteral("ShowKamoku"))->trigger();
+    EXPECT_EQ(m_editor->model().cell(0, 3), QStringLiteral("通信費"));
 }
 
 TEST_F(ListEditorWindowTest, ClientEditorCreatesItsMissingList)
