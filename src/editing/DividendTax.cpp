@@ -18,7 +18,7 @@ bool hasSecuritiesAccount(const QList<AccountEntry> &accounts)
 
 DividendTaxOutcome insertDividendTaxRows(LedgerTable &table, const ColumnMap &columns,
                                          const QList<AccountEntry> &accounts, Amount incomeTaxPercent,
-                                         Amount residentTaxPercent, bool paymentSeparators)
+                                         Amount residentTaxPercent, const ColumnFormat &paymentFormat)
 {
     DividendTaxOutcome out;
     QString taxCode, taxName;
@@ -74,7 +74,7 @@ DividendTaxOutcome insertDividendTaxRows(LedgerTable &table, const ColumnMap &co
         QString tax = QStringLiteral("0");
         if (!name.contains(QLatin1String("NISA"))) {
             const Amount receipts = Amount::parse(removeSeparators(table.cell(columns.wnk(), r))).value_or(Amount());
-            tax = wholePercentOf(receipts, percent).value_or(Amount()).format(0, paymentSeparators);
+            tax = formatAmountForColumn(paymentFormat, wholePercentOf(receipts, percent).value_or(Amount()));
         }
         table.setCell(columns.wsk(), taxRow, tax);
         ++out.writtenRows;

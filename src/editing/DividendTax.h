@@ -4,6 +4,8 @@
 #include "ledger/LedgerTable.h"
 #include "util/Amount.h"
 
+#include "ledger/GridColumnFormats.h"
+
 #include <QList>
 #include <QString>
 
@@ -42,10 +44,10 @@ struct [[nodiscard]] DividendTaxOutcome
 // each, unless the row there already is a tax row, an empty row is inserted
 // and filled with the tax account (租税公課), "所得税・住民税", the dividend
 // row's date and year code, and in payments the whole part of receipts ×
-// (`incomeTaxPercent` + `residentTaxPercent`) / 100, truncated ("0" for an
-// account whose title contains "NISA"). Column 0 is renumbered.
+// (`incomeTaxPercent` + `residentTaxPercent`) / 100, truncated and shown in
+// the payments column's format ("0" for an account whose title contains "NISA"). Column 0 is renumbered.
 DividendTaxOutcome insertDividendTaxRows(LedgerTable &table, const ColumnMap &columns,
                                          const QList<AccountEntry> &accounts, Amount incomeTaxPercent,
-                                         Amount residentTaxPercent, bool paymentSeparators);
+                                         Amount residentTaxPercent, const ColumnFormat &paymentFormat);
 
 } // namespace cashbook

@@ -7,6 +7,10 @@ using namespace cashbook;
 
 namespace {
 
+// The payments column: a number column with or without separators.
+const ColumnFormat kWithSeparators{true, true};
+const ColumnFormat kWithoutSeparators{true, false};
+
 const QStringList kKeys = {"wno", "wmd", "wkc", "wkm", "wtn", "wnk", "wsk", "wzk", "wmk", "wym"};
 const ColumnMap kCols{kKeys};
 
@@ -61,7 +65,7 @@ TEST(DividendTax, TaxRowsBelowDividendRowsAndRecomputedOnARerun)
                             {"", "", "", ""},
                             {"", "", "", "NGK"},
                             {"特定口座", "50,000", "", ""}}); // after the grand total: not examined
-    const DividendTaxOutcome first = insertDividendTaxRows(t, kCols, kAccounts, kIncomeTax, kResidentTax, true);
+    const DividendTaxOutcome first = insertDividendTaxRows(t, kCols, kAccounts, kIncomeTax, kResidentTax, kWithSeparators);
     EXPECT_EQ(first.insertedRows, 3);
     EXPECT_EQ(first.writtenRows, 3);
     EXPECT_FALSE(first.askToCheck);
@@ -84,7 +88,7 @@ TEST(DividendTax, TaxRowsBelowDividendRowsAndRecomputedOnARerun)
 
     // Again with a changed dividend: no second tax row, the tax follows.
     t.setCell(kCols.wnk(), 2, QStringLiteral("20,000"));
-    const DividendTaxOutcome second = insertDividendTaxRows(t, kCols, kAccounts, kIncomeTax, kResidentTax, false);
+    const DividendTaxOutcome second = insertDividendTaxRows(t, kCols, kAccounts, kIncomeTax, kResidentTax, kWithoutSeparators);
     EXPECT_EQ(second.insertedRows, 0);
     EXPECT_EQ(second.writtenRows, 3);
     EXPECT_EQ(t.rowCount(), 12);
@@ -107,7 +111,7 @@ TEST(DividendTax, AsksToCheckWhenTheLastTitledRowIsNoDividend)
     };
     for (const Case &c : cases) {
         LedgerTable t = ledger(c.rows);
-        EXPECT_EQ(insertDividendTaxRows(t, kCols, kAccounts, kIncomeTax, kResidentTax, true).askToCheck, c.askToCheck)
+        EXPECT_EQ(insertDividendTaxRows(t, kCols, kAccounts, kIncomeTax, kResidentTax, kWithSeparators).askToCheck, c.askToCheck)
             << c.name;
     }
 }
@@ -116,14 +120,14 @@ TEST(DividendTax, WithoutATaxAccountOrRoomForARow)
 {
     LedgerTable t = ledger({{"特定口座", "10,000", "", ""}, {"", "", "", "NGK"}});
     const QList<AccountEntry> noTax = {{"101", "特定口座", "2"}};
-    const DividendTaxOutcome out = insertDividendTaxRows(t, kCols, noTax, kIncomeTax, kResidentTax, true);
+    const DividendTaxOutcome out = insertDividendTaxRows(t, kCols, noTax, kIncomeTax, kResidentTax, kWithSeparators);
     EXPECT_EQ(out.insertedRows, 1);
     EXPECT_EQ(summary(t, 2), QStringLiteral("2|||所得税・住民税||2,031|06.05.01|"));
 
     LedgerTable full(int(kKeys.size()), kMaxLedgerRows + 1);
     full.setCell(kCols.wkm(), 1, QStringLiteral("特定口座"));
     full.setCell(kCols.wnk(), 1, QStringLiteral("10,000"));
-    const DividendTaxOutcome refused = insertDividendTaxRows(full, kCols, kAccounts, kIncomeTax, kResidentTax, true);
+    const DividendTaxOutcome refused = insertDividendTaxRows(full, kCols, kAccounts, kIncomeTax, kResidentTax, kWithSeparators);
     EXPECT_TRUE(refused.rowLimit);
     EXPECT_EQ(refused.insertedRows, 0);
     EXPECT_EQ(full.rowCount(), kMaxLedgerRows + 1);
@@ -136,3 +140,17 @@ TEST(DividendTax, SecuritiesAccountsAreThoseWithDisplayFlagTwo)
     EXPECT_FALSE(hasSecuritiesAccount({{"500", "交通費", "0"}, {"610", "租税公課", "1"}}));
     EXPECT_FALSE(hasSecuritiesAccount({}));
 }
+
+namespace {
+
+// Amounts with two decimal places: the tax row shows them too.
+TEST(DividendTax, TheTaxTakesThePaymentsColumnsDecimalPlaces)
+{
+    LedgerTable t = ledger({{"特定口座", "10,000.00", "", ""}, {"", "", "", "NGK"}});
+    ColumnFormat twoPlaces{true, true};
+    twoPlaces.decimals = 2;
+    (void)insertDividendTaxRows(t, kCols, kAccounts, kIncomeTax, kResidentTax, twoPlaces);
+    EXPECT_EQ(t.cell(kCols.wsk(), 2), QStringLiteral("2,031.00"));
+}
+
+} // namespace

@@ -49,6 +49,7 @@ EditingController::EditingController(WindowServices &window, QObject *parent)
         m_window.insertIndicator()->setText(insert ? QStringLiteral("挿入") : QStringLiteral("上書"));
     });
     connect(&window.book(), &Book::bookReplaced, this, &EditingController::showDividendControls);
+    connect(&window.book(), &Book::pageChanged, this, &EditingController::showDividendControls);
     // The box is set from the settings at start and by the user.
     if (auto *box = qobject_cast<QComboBox *>(window.commands().control(QStringLiteral("GridStyleBox"))))
         connect(box, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -128,14 +129,19 @@ void EditingController::toggleDividends()
     showDividendControls();
 }
 
-// The menu tick and the 配当税 button follow page flag 33.
+// The menu tick and the 配当税 button follow page flag 33; a deposit book
+// has no dividend rows.
 void EditingController::showDividendControls()
 {
-    const bool on = m_window.book().pageFlag(PageFlag::Dividends) == u'1';
+    const Book &book = m_window.book();
+    const bool deposit = book.kind() == LedgerKind::Deposit;
+    const bool on = book.pageFlag(PageFlag::Dividends) == u'1';
     CommandRegistry &commands = m_window.commands();
-    if (QAction *menu = commands.action(QStringLiteral("kubHaitou")))
+    if (QAction *menu = commands.action(QStringLiteral("kubHaitou"))) {
         menu->setChecked(on);
-    commands.setControlVisible(QStringLiteral("ZeiButton"), on);
+        menu->setEnabled(!deposit);
+    }
+    commands.setControlVisible(QStringLiteral("ZeiButton"), on && !deposit);
 }
 
 // 配当税: the tax rows of the dividend receipts, then the balances.
@@ -150,9 +156,10 @@ void EditingController::insertDividendTax()
     grid->commitPendingEdit();
     const int col = grid->currentCol(), row = grid->currentRow();
     const int rowsBefore = book.table().rowCount();
+    book.takeUndoSnapshot(1);
     const DividendTaxOutcome outcome =
         insertDividendTaxRows(book.table(), book.columns(), m_accounts, com().kabuSzei, com().kabuJzei,
-                              grid->columnFormats().comma(book.columns().wsk()));
+                              grid->columnFormats().column(book.columns().wsk()));
     if (outcome.writtenRows > 0)
         book.setModified(true);
     if (book.table().rowCount() != rowsBefore)
@@ -386,7 +393,11 @@ bool EditingController::onCursorKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Tab:
         if (book.pageFlag(PageFlag::QuantityTimesPrice) == u'1' || col == book.columns().wte() || col == book.columns().wsr())
             runQuantityFormula(row);
-        (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));
+        // Tab moves as Enter does, then one column on.
+        if (m_enterMove == EnterMove::Right)
+            (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));
+        else
+            (void)moveCursor(tabAfterEnterMove(cursorPlace(col, row), m_enterMove == EnterMove::Down));
         return true;
     case Qt::Key_Right:
         (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -79,6 +80,12 @@ bool LedgerFileController::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::KeyPress)
         noteActivity();
+    // The in-place editor of the standard input mode takes the keys while it
+    // is open: it is watched too.
+    if (event->type() == QEvent::ChildAdded && watched == m_window.grid()->viewport()) {
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child && child->isWidgetType())
+            child->installEventFilter(this);
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -88,6 +88,12 @@ protected:
                 m_grid->tabInStandardEditor(edit, static_cast<QKeyEvent *>(event));
                 return true;
             }
+            // Down on the last row adds a row, also from the open editor.
+            if (edit && key == Qt::Key_Down && m_grid->m_cursorKeys
+                && m_grid->currentRow() == m_grid->table()->rowCount() - 1) {
+                m_grid->tabInStandardEditor(edit, static_cast<QKeyEvent *>(event));
+                return true;
+            }
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -143,7 +149,9 @@ LedgerGrid::LedgerGrid(LedgerTable *table, QWidget *parent)
     m_model = new LedgerTableModel(table, this);
     setModel(m_model);
     setItemDelegate(new LedgerGridDelegate(this));
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A block of cells or whole rows (by the row numbers) is selected for
+    // cut, copy and paste.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);

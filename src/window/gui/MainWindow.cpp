@@ -1,6 +1,7 @@
 #include "window/gui/MainWindow.h"
 
 #include "editing/gui/EditingController.h"
+#include "editing/gui/RowCommandsController.h"
 #include "ledger/Book.h"
 #include "ledger/gui/BookView.h"
 #include "ledger/gui/LedgerFileController.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_editing = new EditingController(*this, this);
     m_lists = new ListsController(*this, *m_editing, *m_files, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
+    new RowCommandsController(*this, *m_files, this);
     m_startup->finishCreation(*m_files);
     if (m_startup->state().startFailed)
         return;
@@ -179,6 +181,11 @@ void MainWindow::buildWidgets()
     m_insertIndicator->setObjectName(QStringLiteral("StaticText4"));
     m_insertIndicator->setFrameShape(QFrame::Panel);
     m_insertIndicator->setFrameShadow(QFrame::Sunken);
+    // Sky blue, as the indicator starts.
+    QPalette indicatorColours = m_insertIndicator->palette();
+    indicatorColours.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
+    m_insertIndicator->setPalette(indicatorColours);
+    m_insertIndicator->setAutoFillBackground(true);
     m_insertIndicator->move(5, 2);
     m_insertIndicator->raise();
     setCentralWidget(central);

@@ -639,3 +639,27 @@ TEST_P(CellEntryTest, HiddenColumnsComeBackWithTheirWidthAndAreStoredAsMinusOne)
         EXPECT_EQ(grid()->columnWidthAt(col), 100) << id;
     }
 }
+
+// Down on the last row adds a row also while the user is typing there.
+TEST_P(CellEntryTest, DownWhileTypingOnTheLastRowAddsARow)
+{
+    const int last = lastRow();
+    QLineEdit *edit = type(cols.wsk(), last, QStringLiteral("1"));
+    EXPECT_EQ(standard(), edit != nullptr);
+    press(edit, Qt::Key_Down);
+    EXPECT_EQ(lastRow(), last + 1);
+    EXPECT_EQ(table().cell(cols.wmk(), last + 1), QStringLiteral("NGK"));
+    EXPECT_EQ(cursor(), QPoint(cols.wsk(), last + 1));
+}
+
+// The tick of 株式配当金を管理する and the 配当税 button follow page flag 33
+// however it changes.
+TEST_P(CellEntryTest, DividendControlsFollowThePageFlag)
+{
+    window->book().setPageFlag(PageFlag::Dividends, u'1');
+    EXPECT_TRUE(action("kubHaitou")->isChecked());
+    EXPECT_TRUE(action("ZeiButton")->isVisible());
+    window->book().setPageFlag(PageFlag::Dividends, u'0');
+    EXPECT_FALSE(action("kubHaitou")->isChecked());
+    EXPECT_FALSE(action("ZeiButton")->isVisible());
+}
