@@ -553,6 +553,7 @@ std::optional<QString> ListEditorWindow::chooseSaveFile()
     request.mode = FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("名前を付けて保存");
     request.folder = listFolder();
+    request.confirmOverwrite = false; // the editor asks "同じ名前のファイルがあります。…" itself
     const QString suffix = listSuffix(m_setup.kind);
     request.defaultSuffix = suffix;
     request.filter = m_setup.titleBox + QStringLiteral("(*.") + suffix + QStringLiteral(");;すべてのﾌｧｲﾙ(*.*)");
