@@ -149,27 +149,51 @@ QStringList fromCommaText(const QString &text)
     return items;
 }
 
-QString joinCsvLine(const QStringList &fields)
+QString joinCsvLine(const QStringList &fields, CsvQuotes quotes)
 {
     QString out;
     for (const QString &f : fields) {
-        if (f.contains(QLatin1Char(',')))
+        const bool hasQuote = quotes == CsvQuotes::Doubled && f.contains(QLatin1Char('"'));
+        if (hasQuote) {
+            QString doubled = f;
+            doubled.replace(QLatin1String("\""), QLatin1String("\"\""));
+            out += QLatin1Char('"') + doubled + QLatin1Char('"');
+        } else if (f.contains(QLatin1Char(','))) {
             out += QLatin1Char('"') + f + QLatin1Char('"');
-        else
+        } else {
             out += f;
+        }
         out += QLatin1Char(',');
     }
     return out;
 }
 
-QStringList splitCsvLine(const QString &line)
+QStringList splitCsvLine(const QString &line, CsvQuotes quotes)
 {
     QStringList fields;
     const qsizetype n = line.size();
     qsizetype p = 0;
     while (p < n) {
         if (line.at(p) == u'"') {
-            const qsizetype close = line.indexOf(QLatin1Char('"'), p + 1);
+            qsizetype close = line.indexOf(QLatin1Char('"'), p + 1);
+            if (quotes == CsvQuotes::Doubled) {
+                QString field;
+                qsizetype from = p + 1;
+                while (close >= 0 && close + 1 < n && line.at(close + 1) == u'"') {
+                    field += QStringView(line).sliced(from, close + 1 - from);
+                    from = close + 2;
+                    close = line.indexOf(QLatin1Char('"'), from);
+                }
+                if (close < 0) {
+                    field += QStringView(line).sliced(from);
+                    fields.append(field);
+                    break;
+                }
+                field += QStringView(line).sliced(from, close - from);
+                fields.append(field);
+                p = close + 2;
+                continue;
+            }
             if (close < 0) {
                 fields.append(line.mid(p + 1));
                 break;

@@ -40,7 +40,12 @@ private:
 // The CSV line rule of deposit books, the clipboard, transfers and CSV
 // exchange: every field is followed by a comma; only a field holding a comma
 // is quoted, and nothing is escaped.
-QString joinCsvLine(const QStringList &fields);
-QStringList splitCsvLine(const QString &line);
+// With QuotesDoubled a field holding a double quote is quoted too, its quotes
+// doubled, and a quoted field reads doubled quotes as one, so that such a
+// field comes back unchanged; lines without quotes inside fields are the same
+// in both forms.
+enum class CsvQuotes { AsIs, Doubled };
+QString joinCsvLine(const QStringList &fields, CsvQuotes quotes = CsvQuotes::AsIs);
+QStringList splitCsvLine(const QString &line, CsvQuotes quotes = CsvQuotes::AsIs);
 
 } // namespace cashbook
