@@ -20,16 +20,6 @@ QString trimBlanks(const QString &s)
     return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
 }
 
-void trimCell(LedgerTable &t, int col, int row)
-{
-    if (col < 0)
-        return;
-    const QString &text = t.cell(col, row);
-    const QString trimmed = trimBlanks(text);
-    if (trimmed.size() != text.size())
-        t.setCell(col, row, trimmed);
-}
-
 } // namespace
 
 QString depositCannotOpenMessage(const QString &path)
@@ -72,68 +62,99 @@ DepositReadResult readDepositBytes(const QByteArray &bytes, const DepositReadCon
 
     DepositBook book;
     book.keys = ctx.keys.mid(0, n);
+    const ColumnMap map(book.keys);
+    const int cDate = map.wmd(), cCode = map.wym(), cMark = map.wmk(), cTitle = map.wkm();
+    const int amountCols[] = {map.wnk(), map.wsk(), map.wzk()};
+    ColumnFormat amountFormats[3];
+    for (int i = 0; i < 3; ++i)
+        amountFormats[i] = ctx.formats.column(amountCols[i]);
+
     QList<QStringList> rows;
-    for (QStringView line : splitLineViews(decoded.text)) {
-        QStringList fields = splitCsvLine(line.toString(), CsvQuotes::Doubled);
+    QStringList above;
+    bool yearCodeFailed = false;
+    const QList<QStringView> lines = splitLineViews(decoded.text);
+    rows.reserve(lines.size());
+    for (QStringView line : lines) {
+        QStringList cells;
+        cells.reserve(n);
+        CsvLineReader fields(line, CsvQuotes::Doubled);
+        QStringView field;
+        bool tooMany = false;
+        while (fields.next(field)) {
+            const qsizetype c = cells.size();
+            if (c == n) {
+                tooMany = true;
+                break;
+            }
+            // A cell equal to the one above shares its text.
+            if (field.isEmpty())
+                cells.append(QString());
+            else if (c < above.size() && above.at(c) == field)
+                cells.append(above.at(c));
+            else
+                cells.append(field.toString());
+        }
         // An empty line used to end the book there, losing every row after
         // it; it is dropped instead and the book is saved without it.
-        if (fields.isEmpty()) {
+        if (cells.isEmpty()) {
             result.modified = true;
             continue;
         }
         // More fields than columns: the column settings do not fit this book,
         // and saving would cut the extra cells off.
-        if (fields.size() > n)
+        if (tooMany)
             error = true;
-        fields.resize(n);
-        rows.append(std::move(fields));
+        cells.resize(n);
+        above = cells;
+        const int r = int(rows.size());
+        if (r > 0) {
+            cells[0] = QString::number(r);
+            // The mark is stored as one blank when empty.
+            if (cMark >= 0 && cells.at(cMark) == QLatin1String(" "))
+                cells[cMark] = QString();
+            if (cDate >= 0 && !cells.at(cDate).isEmpty())
+                cells[cDate] = trimBlanks(cells.at(cDate));
+            if (cCode >= 0) {
+                if (!cells.at(cCode).isEmpty())
+                    cells[cCode] = trimBlanks(cells.at(cCode));
+                const QString date = cDate >= 0 ? cells.at(cDate) : QString();
+                if (date.isEmpty()) {
+                    cells[cCode] = QString();
+                } else if (cells.at(cCode).isEmpty()) {
+                    const std::optional<QString> made =
+                        buildYearCode(date, ctx.yearBox, ctx.modes, ctx.eraBox, ctx.era);
+                    if (!made) {
+                        // The book stays on screen as stored; it is never saved over.
+                        if (!yearCodeFailed)
+                            result.messages.append({MsgKind::Error, kYearCodeFailedMessage});
+                        yearCodeFailed = true;
+                        error = true;
+                    } else if (!yearCodeFailed) {
+                        cells[cCode] = *made;
+                        result.modified = true;
+                    }
+                }
+            }
+            for (int i = 0; i < 3; ++i) {
+                const int c = amountCols[i];
+                if (c < 0 || cells.at(c).isEmpty())
+                    continue;
+                bool err = false;
+                QString shown = formatNumberCell(amountFormats[i], cells.at(c), amountFormats[i].comma, err);
+                if (err)
+                    error = true;
+                else if (shown != cells.at(c))
+                    cells[c] = std::move(shown);
+            }
+        }
+        rows.append(std::move(cells));
     }
     result.linesRead = int(rows.size());
     LedgerTable &t = book.table;
     t.setColumnCount(n);
     t.replaceRowsFrom(0, rows);
+    rows.clear();
 
-    const ColumnMap map(book.keys);
-    const int cDate = map.wmd(), cCode = map.wym(), cMark = map.wmk(), cTitle = map.wkm();
-    const int amountCols[] = {map.wnk(), map.wsk(), map.wzk()};
-    const int last = t.rowCount() - 1;
-    bool yearCodeFailed = false;
-    for (int r = 1; r <= last; ++r) {
-        t.setCell(0, r, QString::number(r));
-        // The mark is stored as one blank when empty.
-        if (cMark >= 0 && t.cell(cMark, r) == QLatin1String(" "))
-            t.setCell(cMark, r, QString());
-        trimCell(t, cDate, r);
-        trimCell(t, cCode, r);
-        if (cCode >= 0) {
-            const QString date = cDate >= 0 ? t.cell(cDate, r) : QString();
-            if (date.isEmpty()) {
-                t.setCell(cCode, r, QString());
-            } else if (t.cell(cCode, r).isEmpty()) {
-                const std::optional<QString> made = buildYearCode(date, ctx.yearBox, ctx.modes, ctx.eraBox, ctx.era);
-                if (!made) {
-                    // The book stays on screen as stored; it is never saved over.
-                    if (!yearCodeFailed)
-                        result.messages.append({MsgKind::Error, kYearCodeFailedMessage});
-                    yearCodeFailed = true;
-                    error = true;
-                } else if (!yearCodeFailed) {
-                    t.setCell(cCode, r, *made);
-                    result.modified = true;
-                }
-            }
-        }
-        for (int c : amountCols) {
-            if (c < 0)
-                continue;
-            bool err = false;
-            const QString shown = formatNumberCell(ctx.formats, c, t.cell(c, r), ctx.formats.comma(c), err);
-            if (err)
-                error = true;
-            else if (shown != t.cell(c, r))
-                t.setCell(c, r, shown);
-        }
-    }
     if (t.rowCount() > 1 && cMark >= 0)
         result.sortedView = t.cell(cMark, 1).endsWith(u'X');
     if (t.rowCount() > 0) {
@@ -165,10 +186,15 @@ std::optional<QByteArray> depositBytes(const DepositBook &book, const DepositWri
     const int amountCols[] = {map.wnk(), map.wsk(), map.wzk()};
     const int last = t.rowCount() - 1;
     const QString version = ctx.versionText.left(4);
-    QString text;
-    QStringList cells;
+    qsizetype size = 0;
     for (int r = 0; r <= last; ++r) {
-        cells.resize(0);
+        for (int c = 0; c < t.columnCount(); ++c)
+            size += t.cell(c, r).size() + 3; // the comma and perhaps two quotes
+        size += 2;
+    }
+    QString text;
+    text.reserve(size);
+    for (int r = 0; r <= last; ++r) {
         for (int c = 0; c < t.columnCount(); ++c) {
             const QString &cell = t.cell(c, r);
             if (cell.contains(u'\n') || cell.contains(u'\r')) {
@@ -176,17 +202,16 @@ std::optional<QByteArray> depositBytes(const DepositBook &book, const DepositWri
                 return std::nullopt;
             }
             if (c == 0 && r == 0)
-                cells.append(kDepositFileMarker);
+                appendCsvField(text, kDepositFileMarker, CsvQuotes::Doubled);
             else if (c == 0 && r == last)
-                cells.append(version);
+                appendCsvField(text, version, CsvQuotes::Doubled);
             else if (r > 0 && (c == amountCols[0] || c == amountCols[1] || c == amountCols[2]))
-                cells.append(removeSeparators(cell));
+                appendCsvField(text, removeSeparators(cell), CsvQuotes::Doubled);
             else if (r > 0 && c == cMark && cell.isEmpty())
-                cells.append(QStringLiteral(" "));
+                text += QLatin1String(" ,");
             else
-                cells.append(cell);
+                appendCsvField(text, cell, CsvQuotes::Doubled);
         }
-        text += joinCsvLine(cells, CsvQuotes::Doubled);
         text += QLatin1String("\r\n");
     }
     std::optional<QByteArray> bytes = encodeCp932(text);

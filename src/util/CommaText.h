@@ -46,6 +46,28 @@ private:
 // in both forms.
 enum class CsvQuotes { AsIs, Doubled };
 QString joinCsvLine(const QStringList &fields, CsvQuotes quotes = CsvQuotes::AsIs);
-QStringList splitCsvLine(const QString &line, CsvQuotes quotes = CsvQuotes::AsIs);
+QStringList splitCsvLine(QStringView line, CsvQuotes quotes = CsvQuotes::AsIs);
+// One field of joinCsvLine and its comma, appended to `out`.
+void appendCsvField(QString &out, QStringView field, CsvQuotes quotes = CsvQuotes::AsIs);
+
+// The fields of a line one at a time, as splitCsvLine splits them, without
+// copying the text.
+class CsvLineReader final
+{
+public:
+    // `line` must outlive the reader and the fields it gives.
+    CsvLineReader(QStringView line, CsvQuotes quotes = CsvQuotes::AsIs) : m_line(line), m_quotes(quotes) {}
+
+    // The next field; false when there is none left. The field views the
+    // line or, for a quoted field with doubled quotes, a buffer of the reader
+    // that the next call overwrites.
+    bool next(QStringView &field);
+
+private:
+    QStringView m_line;
+    CsvQuotes m_quotes;
+    qsizetype m_pos = 0;
+    QString m_unquoted;
+};
 
 } // namespace cashbook
