@@ -297,3 +297,41 @@ TEST(DepositFile, NewBookLinesByHand)
     EXPECT_EQ(read.book->table.cell(5, 1), QStringLiteral("56,000"));
     EXPECT_EQ(read.book->table.cell(4, 13), kDepositTotalDescription);
 }
+
+// Damaged and odd input never crashes the reader, and what the program
+// writes from whatever it read is read back to the same bytes.
+TEST(DepositFile, WhatItWritesFromAnyInputReadsBackTheSame)
+{
+    const QByteArray pieces[] = {sjis("kiv,年月日,Kｺｰﾄﾞ,科目,摘　要,預入金額,払戻金額,差引残高,ﾏｰｸ,西暦符号,\r\n"),
+                                 sjis("2024.04.01"), sjis("05.20"), ",", "\"", "\"\"", "\r\n", "\n", "\r", " ", "1,234",
+                                 "-5", "0", "12.5", "x", "TKRX", "NGK", sjis("摘要"), "\x81", "\xff", "\x00", "20240401"};
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    int checked = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray input;
+        const int count = int(next() % 40);
+        for (int i = 0; i < count; ++i)
+            input += pieces[next() % std::size(pieces)];
+        DepositReadContext ctx = westernContext(round % 2 == 0);
+        const DepositReadResult first = readDepositBytes(input, ctx);
+        if (first.failed())
+            continue;
+        QList<DepositMessage> messages;
+        const std::optional<QByteArray> written = depositBytes(*first.book, {QStringLiteral("3.03")}, "r.csv", messages);
+        if (!written)
+            continue;
+        ++checked;
+        const DepositReadResult second = readDepositBytes(*written, ctx);
+        ASSERT_FALSE(second.failed()) << input.toHex().toStdString();
+        EXPECT_EQ(second.book->table, first.book->table) << input.toHex().toStdString();
+        const std::optional<QByteArray> again = depositBytes(*second.book, {QStringLiteral("3.03")}, "r.csv", messages);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(*again, *written) << input.toHex().toStdString();
+    }
+    // Enough inputs get as far as the round trip.
+    EXPECT_GT(checked, 300);
+}
