@@ -50,6 +50,7 @@ EditingController::EditingController(WindowServices &window, QObject *parent)
     });
     connect(&window.book(), &Book::bookReplaced, this, &EditingController::showDividendControls);
     connect(&window.book(), &Book::pageChanged, this, &EditingController::showDividendControls);
+    window.commands().addAvailabilityRefresher([this] { showDividendControls(); });
     // The box is set from the settings at start and by the user.
     if (auto *box = qobject_cast<QComboBox *>(window.commands().control(QStringLiteral("GridStyleBox"))))
         connect(box, &QComboBox::currentIndexChanged, this, [this](int index) {
