@@ -87,6 +87,9 @@ TEST(DepositCommands, TheRootSuppliesKeysAndFormats)
     const CliRun resave = runCli({QStringLiteral("resave"), QStringLiteral("--root"), dir.path(), path, out});
     EXPECT_EQ(resave.exitCode, 0) << resave.err.toStdString();
     EXPECT_EQ(readWholeFile(out).value(), book);
+    const CliRun recalc = runCli({QStringLiteral("recalc"), QStringLiteral("--root"), dir.path(), path});
+    EXPECT_EQ(recalc.exitCode, 0) << recalc.err.toStdString();
+    EXPECT_TRUE(recalc.out.startsWith(QStringLiteral("wno\twmd\twkc\twkm\twbc\twtn\t"))) << recalc.out.toStdString();
 }
 
 TEST(DepositCommands, ADamagedBookIsShownButNeverWritten)
