@@ -238,6 +238,18 @@ BankAccountsReadResult restoreInstalledBankAccounts(const QString &path, int ver
     return second;
 }
 
+int accountForBookPath(const QList<BankAccount> &accounts, const QString &path)
+{
+    const QString file = QFileInfo(path).fileName();
+    const qsizetype dot = file.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? file.left(dot) : file;
+    for (int i = 0; i < accounts.size(); ++i) {
+        if (accounts.at(i).hasName() && accounts.at(i).yKouzaName == stem)
+            return i;
+    }
+    return -1;
+}
+
 // ---------------------------------------------------------------- names
 
 std::optional<QString> accountNameRefusal(int row, const QString &name)

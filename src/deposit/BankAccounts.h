@@ -99,6 +99,11 @@ Result deleteBankAccountFile(const QString &path);
 // writes the default list, the second loads it).
 BankAccountsReadResult restoreInstalledBankAccounts(const QString &path, int version);
 
+// The account whose deposit book a path names: its file name without the
+// extension (.csv, .cs~ or .old) equals the account's name. A name merely
+// contained in the path (account "A" in "AB.csv") is no match. -1 for none.
+int accountForBookPath(const QList<BankAccount> &accounts, const QString &path);
+
 // ---------------------------------------------------------------- names
 
 inline const QString kNoAccountMessage = QStringLiteral("未登録です。最低１行は登録して下さい。");

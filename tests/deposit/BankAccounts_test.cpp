@@ -322,3 +322,15 @@ TEST(BankAccounts, DeletingAndRestoringTheListFile)
     EXPECT_TRUE(r.failed());
     EXPECT_EQ(r.message(), folder + QStringLiteral("の削除に失敗しました。エクスプローラで消して下さい。"));
 }
+
+TEST(BankAccounts, TheBookPathNamesItsAccountExactly)
+{
+    const QList<BankAccount> accounts = {named("01", "A"), named("02", "AB"), named("03", "x.y")};
+    struct Case { const char *path; int index; };
+    const Case cases[] = {
+        {"/r/BankBox/AB.csv", 1}, {"/r/BankBox/A.csv", 0}, {"/r/BankBox/A.cs~", 0}, {"/r/BankBox/AB.old", 1},
+        {"/r/BankBox/x.y.csv", 2}, {"/r/BankBox/ABC.csv", -1}, {"/r/A/other.csv", -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(accountForBookPath(accounts, QString::fromUtf8(c.path)), c.index) << c.path;
+}
