@@ -239,11 +239,11 @@ void ListEditorWindow::buildMenus()
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
     add(file, QStringLiteral("FileNew1"), QStringLiteral("新規作成(&N)"), QKeySequence(QStringLiteral("Ctrl+N")),
         &ListEditorWindow::newList);
-    add(file, QStringLiteral("FileOpen1"), QStringLiteral("開く(&O)..."), QKeySequence(QStringLiteral("Ctrl+O")),
+    add(file, QStringLiteral("FileOpen1"), QStringLiteral("開く(&O)"), QKeySequence(QStringLiteral("Ctrl+O")),
         &ListEditorWindow::openList);
     add(file, QStringLiteral("FileSave1"), QStringLiteral("上書き保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")),
         [this] { (void)save(SaveRequest::Overwrite); });
-    add(file, QStringLiteral("FileSaveAs1"), QStringLiteral("名前を付けて保存(&A)..."), {},
+    add(file, QStringLiteral("FileSaveAs1"), QStringLiteral("名前を付けて保存(&A)"), {},
         [this] { (void)save(SaveRequest::SaveAs); });
     file->addSeparator();
     // The list print window comes with the printing of lists.
@@ -922,6 +922,8 @@ bool ListEditorWindow::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 if (addRowsUpTo(row + 1))
                     m_table->setCurrentCell(row + 1, m_table->currentColumn());
+                else
+                    inform(m_model.rowLimitMessage());
                 return true;
             }
             break;

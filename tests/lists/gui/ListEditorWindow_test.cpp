@@ -218,6 +218,11 @@ TEST_F(ListEditorWindowTest, NineHundredNinetyNineRowsAreTheLimit)
     key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(m_messages, QStringList{QStringLiteral("999行に達しました。これ以上行を増やせません。")});
     EXPECT_EQ(table()->rowCount(), 999);
+    // Down on the last row, an automatic addition, stops with the same message.
+    key(Qt::Key_Down);
+    EXPECT_EQ(m_messages.size(), 2);
+    EXPECT_EQ(m_messages.value(1), QStringLiteral("999行に達しました。これ以上行を増やせません。"));
+    EXPECT_EQ(table()->rowCount(), 999);
 }
 
 TEST_F(ListEditorWindowTest, WholeRowsAreCopiedAndInsertedAgain)
