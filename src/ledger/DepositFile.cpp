@@ -7,21 +7,6 @@
 
 namespace cashbook {
 
-namespace {
-
-// Blanks and control characters at both ends; a full-width blank is text.
-QString trimBlanks(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= u' ')
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= u' ')
-        --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
-}
-
-} // namespace
-
 QString depositCannotOpenMessage(const QString &path)
 {
     return path + QStringLiteral("が開けません。ファイル読込を中止します。");

@@ -28,18 +28,6 @@ QString fileNameOf(const QString &path)
     return path.mid(cut + 1);
 }
 
-// Blanks and control characters, as the program always trimmed; a
-// full-width blank is text.
-QString trimBlanks(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= u' ')
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 // trimBlanks on a cell of the table, written back only when it changes.
 void trimCell(LedgerTable &t, int col, int row)
 {

@@ -62,4 +62,8 @@ QStringList splitLines(const QString &text);
 QList<QStringView> splitLineViews(QStringView text);
 QString joinLinesCrLf(const QStringList &lines);
 
+// Blanks and control characters trimmed at both ends, as the stored files
+// were always trimmed; a full-width blank is text and stays.
+QString trimBlanks(const QString &s);
+
 } // namespace cashbook

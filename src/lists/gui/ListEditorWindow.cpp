@@ -1,6 +1,7 @@
 #include "lists/gui/ListEditorWindow.h"
 
 #include "lists/ListEditorRules.h"
+#include "lists/gui/ListPickerDialog.h"
 #include "settings/CommonSettings.h"
 #include "settings/FlagStrings.h"
 #include "util/gui/FileDialogs.h"
@@ -50,20 +51,6 @@ QString editorCaption(ListKind kind)
         break;
     }
     return QStringLiteral("科目リストの作成");
-}
-
-QString listName(ListKind kind)
-{
-    switch (kind) {
-    case ListKind::Descriptions:
-        return QStringLiteral("摘要リスト");
-    case ListKind::Clients:
-        return QStringLiteral("顧客リスト");
-    case ListKind::Accounts:
-    case ListKind::SubAccounts:
-        break;
-    }
-    return QStringLiteral("科目リスト");
 }
 
 QString &settingsPath(ListKind kind)
@@ -235,7 +222,7 @@ void ListEditorWindow::buildMenus()
         addAction(a);
         return a;
     };
-    const QString kind = listName(m_setup.kind);
+    const QString kind = pickerCaption(m_setup.kind);
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
     add(file, QStringLiteral("FileNew1"), QStringLiteral("新規作成(&N)"), QKeySequence(QStringLiteral("Ctrl+N")),
         &ListEditorWindow::newList);
