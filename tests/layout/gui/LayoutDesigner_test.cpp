@@ -1,0 +1,406 @@
+#include "layout/gui/FrameSettingsDialog.h"
+#include "layout/gui/LayoutDesigner.h"
+#include "util/gui/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace cashbook;
+
+namespace {
+
+FrameFontDefaults font()
+{
+    FrameFontDefaults f;
+    f.FoName = QStringLiteral("IPAGothic");
+    f.prtFoName = f.FoName;
+    f.FoSize = 10;
+    return f;
+}
+
+class LayoutDesignerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setMessageBoxResponder([this](MessageDialog &d) {
+            messages << d.messageLayout().labelText;
+            return msgresult::OK;
+        });
+        const DesignPage page;
+        // Frame 0: a box from (100, 100) to (150, 130), bounds (99, 99, 52, 32).
+        box = *createDrawnFrame(frames, DrawTool::Rectangle, {100, 100}, {150, 130}, font(), page);
+        // Frame 1: a text frame further down.
+        text = *createDrawnFrame(frames, DrawTool::Text, {300, 400}, {400, 440}, font(), page);
+        setFrameText(frames[text], {QStringLiteral("見本")});
+    }
+    void TearDown() override
+    {
+        designer.reset();
+        setMessageBoxResponder(nullptr);
+    }
+
+    LayoutDesigner &open(bool grid = false)
+    {
+        DesignerSetup setup;
+        setup.gridShown = grid;
+        setup.font = font();
+        setup.markModified = [this] { ++modified; };
+        designer = std::make_unique<LayoutDesigner>(frames, setup);
+        designer->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(designer.get()));
+        return *designer;
+    }
+
+    void send(QEvent::Type type, QPoint page, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {})
+    {
+        QWidget *canvas = designer->canvas();
+        const QPointF at = designer->toCanvas(page.x(), page.y());
+        QMouseEvent e(type, at, canvas->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
+        QApplication::sendEvent(canvas, &e);
+    }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
+    {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, mods);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, mods);
+        send(QEvent::MouseMove, to, Qt::LeftButton, mods);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton, mods);
+    }
+    void click(QPoint at, Qt::KeyboardModifiers mods = {})
+    {
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, mods);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton, mods);
+    }
+    void key(int k, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::keyClick(designer->canvas(), Qt::Key(k), mods);
+    }
+
+    FrameTable frames;
+    int box = -1, text = -1;
+    int modified = 0;
+    QStringList messages;
+    std::unique_ptr<LayoutDesigner> designer;
+};
+
+} // namespace
+
+TEST_F(LayoutDesignerTest, ShowsThePageAtItsPaperSizeAndZoom)
+{
+    LayoutDesigner &d = open();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("印刷レイアウト"));
+    EXPECT_EQ(d.canvas()->size(), QSize(794, 1123)); // A4 portrait at 100 %
+    d.setZoom(1.5);
+    EXPECT_EQ(d.canvas()->size(), QSize(1191, 1684));
+    // The print entries are there but off until printing exists.
+    ASSERT_TRUE(d.action(QStringLiteral("Print")));
+    EXPECT_FALSE(d.action(QStringLiteral("Print"))->isEnabled());
+    EXPECT_FALSE(d.action(QStringLiteral("PrintPreview"))->isEnabled());
+
+    // The canvas shows the frames as the page painters draw them: the box's
+    // outline runs along its bounds (99, 99, 52, 32) in black.
+    d.setZoom(1.0);
+    const QImage shot = d.canvas()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(120, 99)), QColor(Qt::black));
+    EXPECT_EQ(QColor(shot.pixel(99, 115)), QColor(Qt::black));
+    EXPECT_EQ(QColor(shot.pixel(120, 98)), QColor(Qt::white));
+    EXPECT_EQ(QColor(shot.pixel(120, 115)), QColor(Qt::white));
+}
+
+TEST_F(LayoutDesignerTest, DraggingAFrameMovesItsPoints)
+{
+    LayoutDesigner &d = open();
+    drag({120, 115}, {140, 125});
+    EXPECT_EQ(d.currentFrame(), box);
+    EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{120, 110}));
+    EXPECT_EQ(frames[box].wakuPoint[2], (FramePoint{170, 140}));
+    // (119 - 36) / 10 = 8 r 3
+    EXPECT_EQ(frames[box].GridSXct, 8);
+    EXPECT_EQ(frames[box].GridSXpace, Amount::fromRaw(3000));
+    EXPECT_GT(modified, 0);
+    EXPECT_TRUE(d.canUndo());
+    // The text frame stayed.
+    EXPECT_EQ(frames[text].wakuPoint[0], (FramePoint{300, 400}));
+
+    d.undo();
+    EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{100, 100}));
+    EXPECT_FALSE(d.canUndo());
+}
+
+TEST_F(LayoutDesignerTest, DraggingWithTheGridShownLandsOnTheGrid)
+{
+    LayoutDesigner &d = open(true);
+    EXPECT_TRUE(d.gridShown());
+    // Left edge 99 + 13 = 112 snaps to 116 (36 + 8 cells); top 99 + 1 = 100 to 96 (6.4 cells).
+    drag({120, 115}, {133, 116});
+    EXPECT_EQ(pointToImage(frames[box]).left, 116);
+    EXPECT_EQ(pointToImage(frames[box]).top, 96);
+    EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{117, 97}));
+}
+
+TEST_F(LayoutDesignerTest, ResizingByTheBottomRightHandle)
+{
+    LayoutDesigner &d = open();
+    click({120, 115});
+    ASSERT_EQ(d.selection(), QList<int>{box});
+    // The bottom-right handle lies just outside the corner (151, 131).
+    drag({153, 133}, {163, 143});
+    EXPECT_EQ(pointToImage(frames[box]), (FrameBounds{99, 99, 62, 42}));
+    EXPECT_EQ(frames[box].wakuPoint[2], (FramePoint{160, 140}));
+    EXPECT_EQ(frames[box].Width100, 62);
+}
+
+TEST_F(LayoutDesignerTest, KeysMoveAndResizeTheCurrentFrame)
+{
+    LayoutDesigner &d = open();
+    click({120, 115});
+    key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{101, 100}));
+    key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{101, 99}));
+    // Shift + Up: one pixel lower in height; Shift + Right one wider.
+    const FrameBounds before = pointToImage(frames[box]);
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(pointToImage(frames[box]).height, before.height - 1);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(pointToImage(frames[box]).width, before.width + 1);
+    EXPECT_EQ(pointToImage(frames[box]).left, before.left);
+    // A plain arrow goes to the next grid line: left 100 → 106 (36 + 7 cells).
+    key(Qt::Key_Right);
+    EXPECT_EQ(pointToImage(frames[box]).left, 106);
+    key(Qt::Key_Right);
+    EXPECT_EQ(pointToImage(frames[box]).left, 116);
+
+    // A frame never leaves the page by keys.
+    frames[box].wakuPoint = {};
+    setFrameBounds(frames[box], {0, 0, 20, 20});
+    for (int k = 0; k < 3; ++k)
+        key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(pointToImage(frames[box]).left, 0);
+    EXPECT_EQ(d.currentFrame(), box);
+}
+
+TEST_F(LayoutDesignerTest, DeleteUndoCopyAndPaste)
+{
+    LayoutDesigner &d = open();
+    click({120, 115});
+    key(Qt::Key_Delete);
+    ASSERT_EQ(frames.count, 1);
+    EXPECT_EQ(frames[0].BmpKind, bmpkind::Text);
+    EXPECT_EQ(d.currentFrame(), -1);
+    d.action(QStringLiteral("Undo"))->trigger();
+    ASSERT_EQ(frames.count, 2);
+    EXPECT_EQ(frames[0].BmpKind, bmpkind::Rectangle);
+
+    click({120, 115});
+    d.action(QStringLiteral("Copy"))->trigger();
+    d.action(QStringLiteral("Paste"))->trigger();
+    ASSERT_EQ(frames.count, 3);
+    EXPECT_EQ(frames[2].BmpKind, bmpkind::Rectangle);
+    EXPECT_EQ(frames[2].wakuPoint[0], (FramePoint{110, 110}));
+    EXPECT_EQ(d.selection(), QList<int>{2});
+    d.action(QStringLiteral("Paste"))->trigger();
+    ASSERT_EQ(frames.count, 4);
+    EXPECT_EQ(frames[3].wakuPoint[0], (FramePoint{120, 120}));
+
+    // Cut: copied and gone.
+    click({350, 420});
+    d.action(QStringLiteral("Cut"))->trigger();
+    ASSERT_EQ(frames.count, 3);
+    d.action(QStringLiteral("Paste"))->trigger();
+    ASSERT_EQ(frames.count, 4);
+    EXPECT_EQ(frames[3].BmpKind, bmpkind::Text);
+    EXPECT_EQ(frames[3].MojiStr, QStringLiteral("見本"));
+}
+
+TEST_F(LayoutDesignerTest, CreatingFramesByDrawing)
+{
+    LayoutDesigner &d = open();
+    d.action(QStringLiteral("CreateRounded"))->trigger();
+    EXPECT_EQ(d.tool(), DrawTool::RoundedRectangle);
+    drag({300, 600}, {380, 660});
+    ASSERT_EQ(frames.count, 3);
+    EXPECT_EQ(frames[2].BmpKind, bmpkind::RoundedRectangle);
+    EXPECT_EQ(frames[2].wakuKind, wakukind::User);
+    EXPECT_EQ(pointToImage(frames[2]), (FrameBounds{299, 599, 82, 62}));
+    EXPECT_EQ(d.currentFrame(), 2);
+    EXPECT_EQ(d.tool(), DrawTool::None);
+
+    // Too small: nothing.
+    d.action(QStringLiteral("CreateCircle"))->trigger();
+    drag({500, 500}, {501, 540});
+    EXPECT_EQ(frames.count, 3);
+
+    // A new text frame opens its editor at once; leaving it stores the lines.
+    d.action(QStringLiteral("CreateText"))->trigger();
+    drag({100, 700}, {300, 760});
+    ASSERT_EQ(frames.count, 4);
+    QPlainTextEdit *editor = d.textEditor();
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("de"));
+    d.closeTextEditor(true);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(frames[3].MojiStr, QStringLiteral("abc\r\nde"));
+    EXPECT_EQ(frames[3].MLineMax, 2);
+    EXPECT_EQ(frames[3].sParent, 1);
+}
+
+TEST_F(LayoutDesignerTest, TheFrameLimitRefusesANewFrame)
+{
+    frames.count = kMaxFrameCount;
+    LayoutDesigner &d = open();
+    d.setTool(DrawTool::Rectangle);
+    drag({600, 900}, {700, 1000});
+    EXPECT_EQ(frames.count, kMaxFrameCount);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("枠の最大数 254を越えます。これ以上は作れません。")});
+}
+
+TEST_F(LayoutDesignerTest, GroupedFramesMoveTogetherAndRefuseMixing)
+{
+    const DesignPage page;
+    const int third = *createDrawnFrame(frames, DrawTool::Rectangle, {500, 100}, {550, 130}, font(), page);
+    LayoutDesigner &d = open();
+    click({120, 115});
+    click({350, 420}, Qt::ShiftModifier);
+    EXPECT_EQ(d.selection(), (QList<int>{box, text}));
+    d.action(QStringLiteral("Group"))->trigger();
+    EXPECT_EQ(frames[box].GroupeMark, 1);
+    EXPECT_EQ(frames[text].GroupeMark, 1);
+
+    // A click on one member selects the group; a drag moves both.
+    click({700, 700});
+    EXPECT_TRUE(d.selection().isEmpty());
+    drag({120, 115}, {125, 117});
+    EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{105, 102}));
+    EXPECT_EQ(frames[text].wakuPoint[0], (FramePoint{305, 402}));
+
+    // Adding a frame outside the group is refused.
+    click({520, 115}, Qt::ShiftModifier);
+    EXPECT_EQ(messages.last(), QStringLiteral("グループ化された枠と同時に指定することはできません。"));
+    EXPECT_FALSE(d.selection().contains(third));
+    // Settings cannot open for a grouped frame.
+    d.openFrameSettings();
+    EXPECT_EQ(messages.last(), QStringLiteral("グループを解除しないと設定できません。"));
+
+    d.action(QStringLiteral("Ungroup"))->trigger();
+    EXPECT_EQ(frames[box].GroupeMark, 0);
+    EXPECT_EQ(frames[text].GroupeMark, 0);
+}
+
+TEST_F(LayoutDesignerTest, StackingOrderRefusesTheStandardFrames)
+{
+    frames[text].wakuKind = wakukind::Title;
+    LayoutDesigner &d = open();
+    click({350, 420});
+    d.action(QStringLiteral("BringToFront"))->trigger();
+    EXPECT_EQ(messages.last(), QStringLiteral("この枠は正しい位置にありますので移動できません。"));
+
+    // A box over the first one goes behind it.
+    const DesignPage page;
+    ASSERT_TRUE(createDrawnFrame(frames, DrawTool::Circle, {110, 110}, {200, 200}, font(), page));
+    d.close();
+    LayoutDesigner &again = open();
+    click({180, 180});
+    ASSERT_EQ(again.currentFrame(), 2);
+    again.action(QStringLiteral("SendToBack"))->trigger();
+    EXPECT_EQ(frames[0].BmpKind, bmpkind::Circle);
+    EXPECT_EQ(frames[1].BmpKind, bmpkind::Rectangle);
+    EXPECT_EQ(again.currentFrame(), 0);
+    again.action(QStringLiteral("BringToFront"))->trigger();
+    EXPECT_EQ(frames[1].BmpKind, bmpkind::Circle);
+
+    // F6 / F5 walk the indexes.
+    again.action(QStringLiteral("PreviousIndex"))->trigger();
+    EXPECT_EQ(again.currentFrame(), 0);
+}
+
+TEST_F(LayoutDesignerTest, FrameSettingsWriteTheRecordOnOk)
+{
+    LayoutDesigner &d = open();
+    click({120, 115});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        seen = true;
+        dialog->findChild<QSpinBox *>(QStringLiteral("lineWidth"))->setValue(3);
+        dialog->findChild<QComboBox *>(QStringLiteral("lineStyle"))->setCurrentIndex(2);
+        dialog->findChild<QLineEdit *>(QStringLiteral("roundH"))->setText(QString());
+        dialog->accept();
+    });
+    d.action(QStringLiteral("FrameSettings"))->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(frames[box].SenW100, 3);
+    EXPECT_EQ(frames[box].SenWidth, 3);
+    EXPECT_EQ(frames[box].SenStyle, 2);
+    EXPECT_EQ(frames[box].SmaruAngleH, 10); // empty roundness takes 10
+    EXPECT_GT(modified, 0);
+
+    // Cancel changes nothing.
+    const FrameRecord kept = frames[box];
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QSpinBox *>(QStringLiteral("lineWidth"))->setValue(9);
+        dialog->reject();
+    });
+    d.openFrameSettings();
+    EXPECT_EQ(frames[box], kept);
+}
+
+TEST_F(LayoutDesignerTest, TheInformationPageChecksIndexAndPosition)
+{
+    LayoutDesigner &d = open();
+    click({120, 115});
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->tabs()->tabText(dialog->tabs()->currentIndex()), QStringLiteral("枠の情報"));
+        auto *index = dialog->findChild<QSpinBox *>(QStringLiteral("indexBox"));
+        index->setValue(2);
+        dialog->accept(); // refused: only two frames
+        index->setValue(-1);
+        dialog->accept();
+        index->setValue(0);
+        dialog->findChild<QSpinBox *>(QStringLiteral("leftBox"))->setValue(10); // inside the 36 margin: refused
+        dialog->accept();
+        dialog->findChild<QSpinBox *>(QStringLiteral("leftBox"))->setValue(200);
+        dialog->accept();
+    });
+    d.action(QStringLiteral("FrameInfo"))->trigger();
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Indexの数字が大きすぎます。"), QStringLiteral("Indexの数字は０以上です。"),
+                                     QStringLiteral("枠サイズの数字が範囲外です。")}));
+    EXPECT_EQ(pointToImage(frames[box]).left, 200);
+    EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{201, 100}));
+}
+
+TEST_F(LayoutDesignerTest, TextSettingsGoOnlyIntoTextFrames)
+{
+    LayoutDesigner &d = open();
+    click({350, 420});
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QComboBox *>(QStringLiteral("xAlign"))->setCurrentIndex(1);
+        dialog->findChild<QComboBox *>(QStringLiteral("charGradation"))->setCurrentIndex(2);
+        auto *memo = dialog->findChild<QPlainTextEdit *>(QStringLiteral("textMemo"));
+        memo->selectAll();
+        memo->insertPlainText(QStringLiteral("一行目"));
+        dialog->accept();
+    });
+    d.openFrameSettings(QStringLiteral("文字設定"));
+    EXPECT_EQ(frames[text].MojiXset, 1);
+    EXPECT_EQ(frames[text].Sub2Kind, 17);
+    EXPECT_EQ(frames[text].MojiStr, QStringLiteral("一行目"));
+}
