@@ -1,9 +1,9 @@
 #include "layout/gui/FrameSettingsDialog.h"
 
+#include "layout/gui/ColourButton.h"
 #include "util/gui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -24,23 +24,6 @@ namespace {
 
 constexpr int kDefaultRound = 10;
 constexpr int kMaxCoordinate = 100000;
-
-QColor toColor(int bgr)
-{
-    const quint32 v = quint32(bgr);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-int toBgr(const QColor &c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-void paintSwatch(QPushButton *button, int bgr)
-{
-    button->setProperty("bgr", bgr);
-    button->setStyleSheet(QStringLiteral("background-color: %1;").arg(toColor(bgr).name()));
-}
 
 QSpinBox *spin(const QString &name, int min, int max, int value)
 {
@@ -106,14 +89,8 @@ void FrameSettingsDialog::showPage(const QString &caption)
 
 QPushButton *FrameSettingsDialog::colourButton(const QString &name, int bgr)
 {
-    auto *button = new QPushButton(QStringLiteral("　　　"));
+    auto *button = new ColourButton(bgr);
     button->setObjectName(name);
-    paintSwatch(button, bgr);
-    connect(button, &QPushButton::clicked, this, [this, button] {
-        const QColor chosen = QColorDialog::getColor(toColor(buttonColour(button)), this, QStringLiteral("カラーパレット"));
-        if (chosen.isValid())
-            paintSwatch(button, toBgr(chosen));
-    });
     return button;
 }
 
@@ -171,6 +148,15 @@ QWidget *FrameSettingsDialog::shapePage()
     auto *removeGradation = new QPushButton(QStringLiteral("グラデーション化のキャンセル"));
     removeGradation->setObjectName(QStringLiteral("removeGradation"));
     removeGradation->setEnabled(m_current.Sub2Kind == -3 || m_current.Sub2Kind == 4 || m_current.Sub2Kind == 8);
+    auto *gradation = new QPushButton(QStringLiteral("グラデーション化"));
+    gradation->setObjectName(QStringLiteral("gradation"));
+    gradation->setEnabled(m_current.BmpKind != bmpkind::Picture && m_current.BmpKind != bmpkind::Line
+                          && m_current.BmpKind != bmpkind::VHLine);
+    connect(gradation, &QPushButton::clicked, this, [this] {
+        m_gradationRequested = true;
+        accept();
+    });
+    form->addRow(gradation);
     connect(removeGradation, &QPushButton::clicked, this, [this, removeGradation] {
         m_gradationRemoved = true;
         removeGradation->setEnabled(false);

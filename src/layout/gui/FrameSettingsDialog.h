@@ -40,6 +40,8 @@ public:
 
     // The gradation settings were asked for or removed.
     bool gradationRemoved() const { return m_gradationRemoved; }
+    // OK came from "グラデーション化": the gradation dialog opens next.
+    bool gradationRequested() const { return m_gradationRequested; }
 
     void accept() override;
 
@@ -57,6 +59,7 @@ private:
     const int m_frameCount;
     const DesignPage m_page;
     bool m_gradationRemoved = false;
+    bool m_gradationRequested = false;
 
     QTabWidget *m_tabs = nullptr;
     QComboBox *m_lineStyle = nullptr;

@@ -1,6 +1,7 @@
 #include "layout/gui/LayoutDesigner.h"
 
 #include "layout/gui/FrameSettingsDialog.h"
+#include "layout/gui/GradationDialog.h"
 #include "layout/render/FrameItems.h"
 #include "layout/render/PictureItem.h"
 #include "util/gui/FileDialogs.h"
@@ -190,7 +191,7 @@ void LayoutDesigner::buildMenus()
     grid->setCheckable(true);
     grid->setChecked(m_gridShown);
     connect(grid, &QAction::toggled, this, [this](bool on) { setGridShown(on); });
-    addCommand(arrange, QStringLiteral("MoveAll"), QStringLiteral("印字位置の微調整"), nullptr);
+    addCommand(arrange, QStringLiteral("MoveAll"), QStringLiteral("印字位置の微調整"), [this] { openMoveAll(); });
 
     QMenu *settings = menuBar()->addMenu(QStringLiteral("設定(&S)"));
     addCommand(settings, QStringLiteral("FrameSettings"), QStringLiteral("枠の設定(&Z)"), [this] { openFrameSettings(); });
@@ -198,6 +199,7 @@ void LayoutDesigner::buildMenus()
                [this] { openFrameSettings(QStringLiteral("枠の情報")); });
     addCommand(settings, QStringLiteral("SpecialCharacters"), QStringLiteral("特殊文字"),
                [this] { openFrameSettings(QStringLiteral("特殊文字")); });
+    addCommand(settings, QStringLiteral("Gradation"), QStringLiteral("グラデーション"), [this] { openGradation(); });
 
     QToolBar *bar = addToolBar(QStringLiteral("ToolBar1"));
     bar->setObjectName(QStringLiteral("ToolBar1"));
@@ -220,7 +222,7 @@ void LayoutDesigner::updateActions()
     const bool any = !m_selection.isEmpty();
     m_actions.value(QStringLiteral("Undo"))->setEnabled(m_undo.has_value());
     for (const char *name : {"Delete", "Cut", "Copy", "BringToFront", "SendToBack", "Group", "Ungroup", "FrameSettings",
-                             "FrameInfo", "SpecialCharacters"})
+                             "FrameInfo", "SpecialCharacters", "Gradation"})
         m_actions.value(QString::fromLatin1(name))->setEnabled(any);
     m_actions.value(QStringLiteral("Paste"))->setEnabled(!m_copies.empty());
     m_actions.value(QStringLiteral("CancelPaste"))->setEnabled(!m_copies.empty());
@@ -967,6 +969,61 @@ void LayoutDesigner::openFrameSettings(const QString &pageName)
         selectFrame(current);
     } else if (index != current) {
         showMessageBox(kStandardFrameMoveMessage, MsgKind::Warning);
+    }
+    changed();
+    if (dialog.gradationRequested())
+        openGradation();
+}
+
+void LayoutDesigner::openGradation()
+{
+    if (m_current < 0 || m_current >= m_frames.count) {
+        showMessageBox(kNeedFrameMessage, MsgKind::Warning);
+        return;
+    }
+    const FrameRecord &r = m_frames[m_current];
+    if (r.BmpKind == bmpkind::Picture || r.BmpKind == bmpkind::Line || r.BmpKind == bmpkind::VHLine
+        || r.wakuKind == wakukind::MainTable)
+        return;
+    closeTextEditor(true);
+    const std::optional<FrameTable> previousUndo = m_undo;
+    remember();
+    const int index = m_current;
+    GradationDialog dialog(m_frames[index], [this, index] {
+        rebuildItem(index);
+        m_canvas->update();
+    }, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        m_undo = previousUndo;
+        rebuildItem(index);
+        m_canvas->update();
+        return;
+    }
+    changed();
+}
+
+void LayoutDesigner::openMoveAll()
+{
+    if (m_frames.count == 0)
+        return;
+    closeTextEditor(true);
+    const std::optional<FrameTable> previousUndo = m_undo;
+    remember();
+    const FrameTable start = m_frames;
+    MoveAllDialog dialog([this, &start](int dx, int dy) {
+        m_frames = start;
+        moveAllFrames(m_frames, dx, dy, m_setup.page);
+        rebuildItems();
+    }, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        m_frames = start;
+        m_undo = previousUndo;
+        rebuildItems();
+        return;
+    }
+    if (m_frames == start) {
+        m_undo = previousUndo;
+        return;
     }
     changed();
 }

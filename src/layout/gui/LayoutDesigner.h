@@ -103,6 +103,9 @@ public:
     void addPicture(const QString &path);
     // Opens the frame settings on a page ("線", "図形色・丸み", "文字設定", "文字作成", "枠の情報").
     void openFrameSettings(const QString &pageName = QString());
+    // "グラデーション" on the current frame; "印字位置の微調整" on every frame.
+    void openGradation();
+    void openMoveAll();
     void openTextEditor(int index);
     void closeTextEditor(bool keep);
 

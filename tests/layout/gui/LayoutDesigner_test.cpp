@@ -1,10 +1,16 @@
+#include "layout/gui/ColourButton.h"
 #include "layout/gui/FrameSettingsDialog.h"
+#include "layout/gui/GradationDialog.h"
 #include "layout/gui/LayoutDesigner.h"
 #include "util/gui/MessageBox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -403,4 +409,103 @@ TEST_F(LayoutDesignerTest, TextSettingsGoOnlyIntoTextFrames)
     EXPECT_EQ(frames[text].MojiXset, 1);
     EXPECT_EQ(frames[text].Sub2Kind, 17);
     EXPECT_EQ(frames[text].MojiStr, QStringLiteral("一行目"));
+}
+
+TEST_F(LayoutDesignerTest, MovingAllFramesThreeStepsRight)
+{
+    LayoutDesigner &d = open();
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<MoveAllDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *right = dialog->findChild<QSpinBox *>(QStringLiteral("horizontalMove"));
+        for (int k = 0; k < 3; ++k)
+            right->stepUp();
+        // Each step shows at once.
+        EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{103, 100}));
+        dialog->accept();
+    });
+    d.action(QStringLiteral("MoveAll"))->trigger();
+    EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{103, 100}));
+    EXPECT_EQ(frames[text].wakuPoint[0], (FramePoint{303, 400}));
+    EXPECT_GT(modified, 0);
+    d.undo();
+    EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{100, 100}));
+
+    // Cancel puts every frame back.
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<MoveAllDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QSpinBox *>(QStringLiteral("verticalMove"))->setValue(-20);
+        dialog->reject();
+    });
+    d.openMoveAll();
+    EXPECT_EQ(frames[box].wakuPoint[0], (FramePoint{100, 100}));
+}
+
+TEST_F(LayoutDesignerTest, CancellingTheGradationRestoresTheColours)
+{
+    LayoutDesigner &d = open();
+    click({120, 115});
+    const FrameRecord before = frames[box];
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<GradationDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<ColourButton *>(QStringLiteral("startColor"))->setColour(0x0000FF);
+        dialog->findChild<ColourButton *>(QStringLiteral("endColor"))->setColour(0x00FF00);
+        dialog->findChild<QCheckBox *>(QStringLiteral("useMid"))->setChecked(true);
+        dialog->findChild<ColourButton *>(QStringLiteral("midColor"))->setColour(0x123456);
+        // Previewed on the frame at once.
+        EXPECT_EQ(frames[box].GrdColor, 0x0000FF);
+        EXPECT_EQ(frames[box].Sub2Kind, -3);
+        dialog->reject();
+    });
+    d.openGradation();
+    EXPECT_EQ(frames[box], before);
+
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<GradationDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<ColourButton *>(QStringLiteral("endColor"))->setColour(0x00FF00);
+        dialog->findChild<QRadioButton *>(QStringLiteral("dirRight"))->setChecked(true);
+        dialog->findChild<QComboBox *>(QStringLiteral("gradeType"))->setCurrentIndex(4);
+        dialog->accept();
+    });
+    d.action(QStringLiteral("Gradation"))->trigger();
+    EXPECT_EQ(frames[box].GrdEndColor, 0x00FF00);
+    EXPECT_EQ(frames[box].GrdButton, 3);
+    EXPECT_EQ(frames[box].GradeType, 4);
+    EXPECT_EQ(frames[box].GrdMidErea, 50);
+    EXPECT_EQ(frames[box].Sub2Kind, -3);
+    EXPECT_EQ(frames[box].tParent, 0);
+}
+
+TEST_F(LayoutDesignerTest, PicturesComeOnlyFromReadableImageFiles)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    LayoutDesigner &d = open();
+    d.addPicture(broken);
+    EXPECT_EQ(frames.count, 2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first(), QStringLiteral("画像ファイル") + broken + QStringLiteral(" が見つかりません。画像枠は空白となります。"));
+    d.addPicture(dir.path()); // a folder
+    EXPECT_EQ(frames.count, 2);
+
+    const QString good = dir.filePath(QStringLiteral("red.png"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(good));
+    d.addPicture(good);
+    ASSERT_EQ(frames.count, 3);
+    EXPECT_EQ(frames[2].BmpKind, bmpkind::Picture);
+    EXPECT_EQ(frames[2].ImagePath, good);
+    // At the top-left margin in its own size.
+    EXPECT_EQ(pointToImage(frames[2]), (FrameBounds{35, 35, 42, 32}));
+    const QImage shot = d.canvas()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(55, 50)), QColor(Qt::red));
 }

@@ -1,0 +1,44 @@
+#include "layout/gui/ColourButton.h"
+
+#include <QColorDialog>
+
+namespace cashbook {
+
+namespace {
+
+QColor toColor(int bgr)
+{
+    const quint32 v = quint32(bgr);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int toBgr(const QColor &c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+} // namespace
+
+ColourButton::ColourButton(int bgr, QWidget *parent)
+    : QPushButton(QStringLiteral("　　　"), parent)
+{
+    setColour(bgr);
+    connect(this, &QPushButton::clicked, this, &ColourButton::choose);
+}
+
+void ColourButton::setColour(int bgr)
+{
+    m_bgr = bgr & 0xFFFFFF;
+    setProperty("bgr", m_bgr);
+    setStyleSheet(QStringLiteral("background-color: %1;").arg(toColor(m_bgr).name()));
+    Q_EMIT colourChanged(m_bgr);
+}
+
+void ColourButton::choose()
+{
+    const QColor chosen = QColorDialog::getColor(toColor(m_bgr), this, QStringLiteral("カラーパレット"));
+    if (chosen.isValid())
+        setColour(toBgr(chosen));
+}
+
+} // namespace cashbook
