@@ -98,4 +98,15 @@ Result addRowBeforeLast(LedgerTable &table)
     return Result::success();
 }
 
+CursorMove tabAfterEnterMove(const CursorPlace &at, bool enterMovesDown)
+{
+    CursorMove move = enterMovesDown ? cellBelowAfterEnter(at) : CursorMove{at.col, at.row, false};
+    int col = move.col + 1;
+    while (col < at.columnCount && at.hidden && at.hidden(col))
+        ++col;
+    if (col < at.columnCount)
+        move.col = col;
+    return move;
+}
+
 } // namespace cashbook

@@ -49,6 +49,11 @@ CursorMove previousInputCell(const ColumnMap &columns, const CursorPlace &at);
 // Enter moving down: one row down; on the last row a row is added first.
 CursorMove cellBelowAfterEnter(const CursorPlace &at);
 
+// Tab while Enter moves down or stays: the Enter move (one row down, adding a
+// row on the last row, or none), then the grid's own step one column right
+// over hidden columns; in the last column the cursor keeps its column.
+CursorMove tabAfterEnterMove(const CursorPlace &at, bool enterMovesDown);
+
 // Adds an empty row before the last row (the grand total row): the table grows
 // by one row, the old last row moves down, and the two last rows get their
 // numbers in column 0. Refused, with the table unchanged, at 9,999 rows.

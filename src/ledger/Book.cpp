@@ -44,6 +44,7 @@ void Book::setModified(bool modified)
 
 void Book::showEmpty(qint64 dpiScale, int charWidth)
 {
+    startGeneration(false);
     NewLedgerOptions options;
     options.dpiScale = dpiScale;
     m_file = newLedger(options);
@@ -99,6 +100,11 @@ Result Book::open(const QString &path, const GspReadContext &ctx, BookOpenDetail
     applyDecimalPlaces();
     m_path = path;
     m_readError = read.readError;
+    startGeneration(true);
+    if (m_kind == LedgerKind::Cash) {
+        m_opened.take(m_table, 1, rowsOwner(), m_path);
+        m_opened.renumber();
+    }
     setModified(false);
     Q_EMIT bookReplaced();
     Q_EMIT rowCountChanged(m_table.rowCount());
@@ -124,10 +130,12 @@ Result Book::save(const QString &path, const QList<int> &widths, const GspWriteC
 
 void Book::setColumnLists(const ColumnLists &lists, int charWidth)
 {
+    const QStringList oldKeys = m_lists.codeList;
     m_lists = lists;
     m_file.setColumns(lists);
     m_file.table = LedgerTable();
     relayoutColumns(charWidth);
+    dropUndoIfColumnsChanged(oldKeys);
 }
 
 void Book::replaceColumnsByKey(const ColumnLists &lists, int charWidth)
@@ -147,6 +155,7 @@ void Book::replaceColumnsByKey(const ColumnLists &lists, int charWidth)
         }
     }
     m_table.endBulkChange();
+    dropUndoIfColumnsChanged(oldKeys);
     Q_EMIT columnsChanged();
 }
 
@@ -171,6 +180,7 @@ CalculationResult Book::startNew(const NewBookOptions &options, int charWidth)
         setColumnLists(defaultCashColumns(options.dpiScale, pageFlags().is(PageFlag::EraDates, u'0')), charWidth);
 
     m_path = options.path;
+    startGeneration(false);
     NewLedgerRowsInput rows;
     rows.today = options.today;
     rows.eraDates = !pageFlags().is(PageFlag::EraDates, u'0');
@@ -228,6 +238,96 @@ CalculationResult Book::recalculate(int cursorRow)
     if (m_table.rowCount() != rowsBefore)
         Q_EMIT rowCountChanged(m_table.rowCount());
     return result;
+}
+
+RowsOwner Book::rowsOwner() const
+{
+    return RowsOwner{m_generation, m_kind, m_lists.codeList};
+}
+
+void Book::startGeneration(bool keepOpenedRows)
+{
+    ++m_generation;
+    m_undoHeldBack = false;
+    clearUndo();
+    if (!keepOpenedRows)
+        m_opened.clear();
+}
+
+void Book::dropUndoIfColumnsChanged(const QStringList &oldKeys)
+{
+    if (oldKeys != m_lists.codeList)
+        clearUndo();
+}
+
+void Book::takeUndoSnapshot(int fromRow)
+{
+    if (m_undoHeldBack)
+        return;
+    const bool had = canUndo();
+    m_undo.take(m_table, fromRow, rowsOwner(), m_path);
+    ++m_undoSerial;
+    if (!had)
+        Q_EMIT undoAvailableChanged(true);
+}
+
+void Book::clearUndo()
+{
+    const bool had = canUndo();
+    m_undo.clear();
+    ++m_undoSerial;
+    if (had)
+        Q_EMIT undoAvailableChanged(false);
+}
+
+Result Book::undo()
+{
+    if (!canUndo())
+        return Result::failure();
+    if (!(m_undo.owner() == rowsOwner())) {
+        clearUndo();
+        m_undoHeldBack = false;
+        return Result::failure(kUndoOtherLedgerMessage, MsgKind::Warning);
+    }
+    const int rowsBefore = m_table.rowCount();
+    m_undo.restore(m_table);
+    m_undoHeldBack = false;
+    clearUndo();
+    setModified(true);
+    if (m_table.rowCount() != rowsBefore)
+        Q_EMIT rowCountChanged(m_table.rowCount());
+    return Result::success();
+}
+
+Result Book::restoreOpenedRows()
+{
+    if (m_opened.isEmpty())
+        return Result::failure();
+    const RowsOwner now = rowsOwner();
+    const RowsOwner &then = m_opened.owner();
+    if (then.book != now.book || then.kind != now.kind)
+        return Result::failure(kUndoOtherLedgerMessage, MsgKind::Warning);
+    if (then.columnKeys == now.columnKeys) {
+        m_opened.restore(m_table);
+    } else {
+        // The columns changed since the opening: each kept cell goes to its
+        // key's new column.
+        QList<QStringList> rows;
+        rows.reserve(m_opened.rows().size());
+        for (const QStringList &old : m_opened.rows()) {
+            QStringList cells(m_table.columnCount());
+            cells[0] = old.value(0);
+            for (int col = 1; col < cells.size(); ++col) {
+                const int from = int(then.columnKeys.indexOf(now.columnKeys.value(col)));
+                if (from > 0)
+                    cells[col] = old.value(from);
+            }
+            rows.append(std::move(cells));
+        }
+        m_table.replaceRowsFrom(m_opened.firstRow(), rows);
+    }
+    Q_EMIT rowCountChanged(m_table.rowCount());
+    return Result::success();
 }
 
 DateCommit Book::commitDate(int row, YearEraBoxes &boxes, const DateContext &ctx, int key)

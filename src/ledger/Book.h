@@ -6,12 +6,16 @@
 #include "ledger/ColumnLists.h"
 #include "ledger/GspFile.h"
 #include "ledger/LedgerTable.h"
+#include "ledger/RowSnapshot.h"
 #include "settings/FlagStrings.h"
 #include "util/Result.h"
 
 #include <QObject>
 
 namespace cashbook {
+
+inline const QString kUndoOtherLedgerMessage =
+    QStringLiteral("出納帳または列が変わったため元に戻せません。");
 
 // What an open brings besides the book itself.
 struct BookOpenDetails
@@ -71,6 +75,12 @@ public:
     const FrameTable &frames() const { return m_file.frames; }
     const GspBook &fileContent() const { return m_file; }
 
+    // The account and description lists the book records as its own.
+    const QString &accountListPath() const { return m_file.accountListPath; }
+    void setAccountListPath(const QString &path) { m_file.accountListPath = path; }
+    const QString &descriptionListPath() const { return m_file.descriptionListPath; }
+    void setDescriptionListPath(const QString &path) { m_file.descriptionListPath = path; }
+
     const QString &title() const { return m_file.title; }
     // The title, or the kind's name while it has none.
     QString displayTitle() const;
@@ -127,7 +137,41 @@ public:
     // Commits the text typed into a date cell through the date grammar.
     DateCommit commitDate(int row, YearEraBoxes &boxes, const DateContext &ctx, int key);
 
+    // One level of undo: the rows as they were before the last editing
+    // command. Every command that changes rows takes it first; undo puts the
+    // rows back once. It never crosses into another ledger or column layout:
+    // a new or opened ledger and a change of the column keys drop it.
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    const RowSnapshot &undoSnapshot() const { return m_undo; }
+    // Replaces the snapshot with rows `fromRow` to the last, unless
+    // snapshots are held back.
+    void takeUndoSnapshot(int fromRow = 1);
+    // The text a cell had before the typing that took the snapshot.
+    void setUndoCell(int col, int row, const QString &text) { m_undo.setCell(col, row, text); }
+    // Restores the snapshot and drops it; the book is modified and the
+    // caller recalculates. Refused (and dropped) when it belongs to another
+    // ledger or column layout; a failure without a message: nothing to undo.
+    [[nodiscard]] Result undo();
+    void clearUndo();
+    // While a sorted or summary view is shown, the snapshot of the ledger
+    // under it stays: later snapshots are not taken.
+    void setUndoHeldBack(bool on) { m_undoHeldBack = on; }
+    bool undoHeldBack() const { return m_undoHeldBack; }
+    // Changes with every snapshot taken, patched or dropped.
+    quint64 undoSerial() const { return m_undoSerial; }
+
+    // The rows as the cash book was opened (初期画面に戻る).
+    bool hasOpenedRows() const { return !m_opened.isEmpty(); }
+    // Restores them; refused when the columns changed since. The caller
+    // recalculates.
+    [[nodiscard]] Result restoreOpenedRows();
+
+    // Which ledger and layout the rows on screen belong to.
+    RowsOwner rowsOwner() const;
+
 Q_SIGNALS:
+    // Undo became possible or impossible.
+    void undoAvailableChanged(bool available);
     // A new ledger replaced the rows, columns and page record.
     void bookReplaced();
     // The column lists or their layout changed.
@@ -141,6 +185,9 @@ Q_SIGNALS:
 
 private:
     void applyDecimalPlaces();
+    // A different ledger is on screen: kept rows of the previous one go.
+    void startGeneration(bool keepOpenedRows);
+    void dropUndoIfColumnsChanged(const QStringList &oldKeys);
 
     LedgerKind m_kind;
     LedgerTable m_table;
@@ -155,6 +202,11 @@ private:
     bool m_modified = false;
     bool m_readError = false;
     bool m_saveError = false;
+    RowSnapshot m_undo;
+    RowSnapshot m_opened;
+    bool m_undoHeldBack = false;
+    quint64 m_undoSerial = 0;
+    quint64 m_generation = 1;
 };
 
 } // namespace cashbook

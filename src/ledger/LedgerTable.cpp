@@ -57,10 +57,10 @@ void LedgerTable::setCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_columns)
         return;
-    QString &c = m_rows[row][col];
-    if (c == text)
+    // Compared before writing: an equal text never unshares the row.
+    if (m_rows.at(row).at(col) == text)
         return;
-    c = text;
+    m_rows[row][col] = text;
     notifyCell(col, row);
 }
 
@@ -109,6 +109,48 @@ void LedgerTable::removeRows(int at, int count)
     if (count <= 0 || at < 0 || at >= rowCount())
         return;
     m_rows.remove(at, qMin(count, rowCount() - at));
+    notifyReset();
+}
+
+void LedgerTable::insertRowList(int at, const QList<QStringList> &rows)
+{
+    if (rows.isEmpty() || at < 0 || at > rowCount())
+        return;
+    QList<QStringList> fitted;
+    fitted.reserve(rows.size());
+    for (const QStringList &r : rows) {
+        QStringList cells = r;
+        if (cells.size() != m_columns)
+            cells.resize(m_columns);
+        fitted.append(std::move(cells));
+    }
+    m_rows.insert(at, fitted.size(), QStringList());
+    std::move(fitted.begin(), fitted.end(), m_rows.begin() + at);
+    notifyReset();
+}
+
+QList<QStringList> LedgerTable::rowsFrom(int first) const
+{
+    if (first < 0 || first >= rowCount())
+        return {};
+    return m_rows.mid(first);
+}
+
+void LedgerTable::replaceRowsFrom(int first, const QList<QStringList> &rows)
+{
+    if (first < 0 || first > rowCount())
+        return;
+    m_rows.resize(first);
+    m_rows.reserve(first + rows.size());
+    for (const QStringList &r : rows) {
+        if (r.size() == m_columns) {
+            m_rows.append(r);
+        } else {
+            QStringList cells = r;
+            cells.resize(m_columns);
+            m_rows.append(std::move(cells));
+        }
+    }
     notifyReset();
 }
 

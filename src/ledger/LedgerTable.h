@@ -54,6 +54,16 @@ public:
     void insertRows(int at, int count = 1);
     void removeRows(int at, int count = 1);
     void clearRow(int r);
+    // Inserts the given rows at `at` in one step (cells beyond the column
+    // count are dropped, missing ones are empty).
+    void insertRowList(int at, const QList<QStringList> &rows);
+
+    // The rows from `first` to the end, sharing their cells until either side
+    // is written (a snapshot costs one reference per row).
+    QList<QStringList> rowsFrom(int first) const;
+    // Replaces the rows from `first` to the end with `rows`: the row count
+    // becomes first + rows.size(). Told to the observer as one reset.
+    void replaceRowsFrom(int first, const QList<QStringList> &rows);
 
     // Takes the cells of `other` in one step; the observer stays and is told
     // of one reset.

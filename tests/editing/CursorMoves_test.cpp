@@ -166,3 +166,27 @@ TEST(AddRowBeforeLast, RefusedAtTheRowLimit)
         }
     }
 }
+
+namespace {
+
+TEST(TabAfterEnterMove, MovesAsEnterThenOneColumnTable)
+{
+    struct Case
+    {
+        const char *name;
+        CursorPlace at;
+        bool down;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"stay, then one right", place(4, 2), false, {5, 2, false}},
+        {"down, then one right", place(4, 2), true, {5, 3, false}},
+        {"down on the last row adds a row", place(6, 5), true, {7, 6, true}},
+        {"a hidden mark column is stepped over", place(7, 2, hiding(8)), false, {9, 2, false}},
+        {"the last column keeps its column", place(9, 3), false, {9, 3, false}},
+    };
+    for (const Case &c : cases)
+        expectMove(tabAfterEnterMove(c.at, c.down), c.expected, c.name);
+}
+
+} // namespace

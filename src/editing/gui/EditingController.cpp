@@ -50,6 +50,7 @@ EditingController::EditingController(WindowServices &window, QObject *parent)
     });
     connect(&window.book(), &Book::bookReplaced, this, &EditingController::showDividendControls);
     connect(&window.book(), &Book::pageChanged, this, &EditingController::showDividendControls);
+    window.commands().addAvailabilityRefresher([this] { showDividendControls(); });
     // The box is set from the settings at start and by the user.
     if (auto *box = qobject_cast<QComboBox *>(window.commands().control(QStringLiteral("GridStyleBox"))))
         connect(box, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -156,6 +157,7 @@ void EditingController::insertDividendTax()
     grid->commitPendingEdit();
     const int col = grid->currentCol(), row = grid->currentRow();
     const int rowsBefore = book.table().rowCount();
+    book.takeUndoSnapshot(1);
     const DividendTaxOutcome outcome =
         insertDividendTaxRows(book.table(), book.columns(), m_accounts, com().kabuSzei, com().kabuJzei,
                               grid->columnFormats().column(book.columns().wsk()));
@@ -392,7 +394,11 @@ bool EditingController::onCursorKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Tab:
         if (book.pageFlag(PageFlag::QuantityTimesPrice) == u'1' || col == book.columns().wte() || col == book.columns().wsr())
             runQuantityFormula(row);
-        (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));
+        // Tab moves as Enter does, then one column on.
+        if (m_enterMove == EnterMove::Right)
+            (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));
+        else
+            (void)moveCursor(tabAfterEnterMove(cursorPlace(col, row), m_enterMove == EnterMove::Down));
         return true;
     case Qt::Key_Right:
         (void)moveCursor(nextInputCell(book.columns(), cursorPlace(col, row)));

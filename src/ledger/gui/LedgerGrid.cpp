@@ -149,7 +149,9 @@ LedgerGrid::LedgerGrid(LedgerTable *table, QWidget *parent)
     m_model = new LedgerTableModel(table, this);
     setModel(m_model);
     setItemDelegate(new LedgerGridDelegate(this));
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A block of cells or whole rows (by the row numbers) is selected for
+    // cut, copy and paste.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);

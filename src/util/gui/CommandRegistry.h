@@ -32,6 +32,12 @@ public:
     virtual QWidget *control(const QString &controlId) const = 0;
     // Shows or hides a control together with the separator placed before it.
     virtual void setControlVisible(const QString &controlId, bool visible) = 0;
+
+    // Routines that enable or disable commands by the state of the book and
+    // the view. They run when one of the menus 表示, データ, 更新, 設定, 預金
+    // opens and whenever refreshAvailability() is called.
+    virtual void addAvailabilityRefresher(std::function<void()> refresh) = 0;
+    virtual void refreshAvailability() = 0;
 };
 
 } // namespace cashbook

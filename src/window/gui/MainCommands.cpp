@@ -174,10 +174,7 @@ void MainCommands::buildMenus()
         if (ms.sharingOnly)
             menu->menuAction()->setVisible(false);
         if (ms.refreshesAvailability) {
-            connect(menu, &QMenu::aboutToShow, this, [this] {
-                if (m_refresher)
-                    m_refresher();
-            });
+            connect(menu, &QMenu::aboutToShow, this, &MainCommands::refreshAvailability);
         }
     }
 
@@ -377,6 +374,18 @@ void MainCommands::bind(Command command, Handler handler)
         else if (QWidget *w = m_controls.value(spec.id))
             w->setEnabled(true);
     }
+}
+
+void MainCommands::addAvailabilityRefresher(std::function<void()> refresh)
+{
+    if (refresh)
+        m_refreshers.append(std::move(refresh));
+}
+
+void MainCommands::refreshAvailability()
+{
+    for (const auto &refresh : std::as_const(m_refreshers))
+        refresh();
 }
 
 void MainCommands::run(const QString &controlId)

@@ -37,9 +37,8 @@ public:
     QMenu *menu(const QString &id) const;
     QMenu *gridPopup() const { return m_popup; }
 
-    // Runs when one of the menus 表示, データ, 更新, 設定, 預金 opens, to
-    // refresh which commands are available.
-    void setAvailabilityRefresher(std::function<void()> refresh) { m_refresher = std::move(refresh); }
+    void addAvailabilityRefresher(std::function<void()> refresh) override;
+    void refreshAvailability() override;
 
     // The ticks and visible controls that follow the settings read at start.
     void applySettings();
@@ -70,7 +69,7 @@ private:
     QHash<Command, Handler> m_handlers;
     QSet<int> m_windowKeys;                 // key combinations owned by window commands
     QMenu *m_popup = nullptr;
-    std::function<void()> m_refresher;
+    QList<std::function<void()>> m_refreshers;
 };
 
 } // namespace cashbook

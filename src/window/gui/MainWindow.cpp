@@ -1,6 +1,7 @@
 #include "window/gui/MainWindow.h"
 
 #include "editing/gui/EditingController.h"
+#include "editing/gui/RowCommandsController.h"
 #include "ledger/Book.h"
 #include "ledger/gui/BookView.h"
 #include "ledger/gui/LedgerFileController.h"
@@ -52,8 +53,9 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_startup->runCreation();
     m_files = new LedgerFileController(*this, this);
     m_editing = new EditingController(*this, this);
-    m_lists = new ListsController(*this, *m_editing, this);
+    m_lists = new ListsController(*this, *m_editing, *m_files, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
+    new RowCommandsController(*this, *m_files, this);
     new LayoutDesignerController(*this, this);
     m_startup->finishCreation(*m_files);
     if (m_startup->state().startFailed)

@@ -1,3 +1,4 @@
+#include "editing/CommandAvailability.h"
 #include "ledger/LedgerFileRules.h"
 #include "window/CommandTable.h"
 #include "settings/CommonSettings.h"
@@ -104,6 +105,11 @@ protected:
 
 TEST_F(MainCommandsTest, EveryControlRunsARoutineOrIsDisabled)
 {
+    // Controls whose availability follows the book and the view may be
+    // disabled although bound; they are never enabled unbound.
+    QSet<QString> governed;
+    for (const ControlAvailability &a : commandAvailability(AvailabilityState{}))
+        governed.insert(a.controlId);
     int live = 0;
     for (const CommandSpec &c : commandTable()) {
         if (c.command == Command::None)
@@ -114,6 +120,12 @@ TEST_F(MainCommandsTest, EveryControlRunsARoutineOrIsDisabled)
         if (a && !a->isVisible())
             continue; // a hidden action reports itself disabled
         const bool enabled = a ? a->isEnabled() : w->isEnabled();
+        if (governed.contains(c.id)) {
+            if (enabled) {
+                EXPECT_TRUE(m_commands->isBound(c.command)) << qPrintable(c.id);
+            }
+            continue;
+        }
         EXPECT_EQ(enabled, m_commands->isBound(c.command)) << qPrintable(c.id);
         live += enabled ? 1 : 0;
     }
@@ -144,6 +156,11 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::YearBoxEdited,    Command::JumpToFirstRow,     Command::JumpToLastRow,
         Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax, Command::FillAccountCodes,
         Command::PrintLayout,
+        Command::ShowAccountList,  Command::ShowDescriptionList, Command::AddToDescriptionList,
+        Command::EditAccountList,  Command::EditDescriptionList,
+        Command::Undo,             Command::Cut,                Command::Copy,             Command::Paste,
+        Command::InsertRow,        Command::AddRow,             Command::InsertSubtotal,   Command::FillColumnDown,
+        Command::ShowStart,        Command::CarryForward,       Command::PeriodTotals,     Command::NextMonthPage,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
@@ -369,7 +386,7 @@ TEST_F(MainCommandsTest, FileHistoryItemsAndTheirClearing)
 TEST_F(MainCommandsTest, OpeningTheLedgerMenusRefreshesAvailability)
 {
     QStringList refreshed;
-    m_commands->setAvailabilityRefresher([&] { refreshed << QStringLiteral("x"); });
+    m_commands->addAvailabilityRefresher([&] { refreshed << QStringLiteral("x"); });
     for (const MenuSpec &m : mainMenus())
         Q_EMIT m_commands->menu(m.id)->aboutToShow();
     EXPECT_EQ(refreshed.size(), 5);
