@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -145,7 +146,8 @@ void LayoutDesigner::buildMenus()
     addCommand(file, QStringLiteral("PrinterSetup"), QStringLiteral("プリンター設定(&U)"), nullptr);
     file->addSeparator();
     addCommand(file, QStringLiteral("Replace"), QStringLiteral("枠の再配置(&W)"), nullptr);
-    addCommand(file, QStringLiteral("InitialLayout"), QStringLiteral("初期配置に戻す(&I)"), nullptr);
+    addCommand(file, QStringLiteral("InitialLayout"), QStringLiteral("初期配置に戻す(&I)"),
+               m_setup.initialLayout ? std::function<void()>([this] { restoreInitial(); }) : nullptr);
     file->addSeparator();
     addCommand(file, QStringLiteral("CloseDesigner"), QStringLiteral("閉じる(&X)"), [this] { close(); });
 
@@ -999,6 +1001,38 @@ void LayoutDesigner::openGradation()
         m_canvas->update();
         return;
     }
+    changed();
+}
+
+void LayoutDesigner::restoreInitial()
+{
+    if (!m_setup.initialLayout)
+        return;
+    const int answer = showMessageBox(QStringLiteral("印刷レイアウトを初期配置に戻します。\rよろしいですか？"),
+                                      MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No}, MsgButton::No);
+    if (answer != msgresult::Yes)
+        return;
+    closeTextEditor(true);
+    InitialLayoutInput input = *m_setup.initialLayout;
+    input.page = m_setup.page;
+    input.zoom = 1.0; // the records are page pixels at any zoom
+    if (!input.measure) {
+        input.measure = [](const QString &text, const QString &family, int pointSize) {
+            QFont font(family);
+            font.setPointSize(std::clamp(pointSize, 1, 500));
+            const QFontMetrics metrics(font);
+            return QSize(metrics.horizontalAdvance(text), metrics.height());
+        };
+    }
+    const FrameTable before = m_frames;
+    if (!restoreInitialLayout(m_frames, input)) {
+        showMessageBox(frameLimitMessage(), MsgKind::Warning);
+        return;
+    }
+    m_undo = before;
+    m_selection.clear();
+    m_current = -1;
+    rebuildItems();
     changed();
 }
 

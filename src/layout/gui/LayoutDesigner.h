@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/FrameRecords.h"
+#include "layout/InitialLayout.h"
 #include "layout/LayoutEditing.h"
 #include "layout/render/LayoutItem.h"
 
@@ -52,6 +53,8 @@ struct DesignerSetup
     QString pictureFolder; // where the picture dialog starts
     // The frames changed: the book needs saving.
     std::function<void()> markModified;
+    // What "初期配置に戻す" places the standard frames from; without it the command is off.
+    std::optional<InitialLayoutInput> initialLayout;
     // The zoom or the grid display changed (stored with the page, not a change of the layout).
     std::function<void(double zoom, bool gridShown)> viewChanged;
 };
@@ -105,6 +108,8 @@ public:
     void openFrameSettings(const QString &pageName = QString());
     // "グラデーション" on the current frame; "印字位置の微調整" on every frame.
     void openGradation();
+    // "初期配置に戻す" after its question.
+    void restoreInitial();
     void openMoveAll();
     void openTextEditor(int index);
     void closeTextEditor(bool keep);

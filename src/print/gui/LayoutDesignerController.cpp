@@ -4,6 +4,7 @@
 #include "layout/render/PagePanel.h"
 #include "layout/render/RenderTypes.h"
 #include "ledger/Book.h"
+#include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/WindowServices.h"
 #include "settings/CommonSettings.h"
 #include "util/gui/CommandRegistry.h"
@@ -71,6 +72,28 @@ void LayoutDesignerController::openDesigner()
         target->page().PaneScale = Amount::fromRaw(qint64(std::llround(zoom * 100.0 * Amount::kScale)));
         target->page().PaneGridShow = gridShown ? 1 : 0;
     };
+    InitialLayoutInput initial;
+    initial.paperKind = std::clamp(record.PaperKind, 0, 8);
+    initial.landscape = record.PapOrnt == 2;
+    initial.scale = double(m_window.session().dpiScale) / 10000.0;
+    if (!(initial.scale > 0))
+        initial.scale = 1.0;
+    initial.title = book.displayTitle();
+    initial.monthCaption = QStringLiteral("　%1月分").arg(m_window.session().today.isValid() ? m_window.session().today.month() : 4);
+    initial.monthLabel = book.pageFlag(PageFlag::PrintMonthHeading) != u'0';
+    initial.fontSize = com().FoSize > 0 ? com().FoSize : 12;
+    initial.printFont = com().prtFoName;
+    initial.font = setup.font;
+    initial.rowHeight = std::max(1, record.RowPixels);
+    int tableWidth = 0;
+    if (QTableView *grid = m_window.grid()) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (!grid->isColumnHidden(c))
+                tableWidth += std::max(0, grid->columnWidth(c));
+        }
+    }
+    initial.tableWidth = tableWidth > 0 ? std::min(tableWidth, setup.page.width) : setup.page.width / 2;
+    setup.initialLayout = initial;
     m_designer = new LayoutDesigner(book.frames(), std::move(setup), m_window.dialogParent());
     m_designer->setAttribute(Qt::WA_DeleteOnClose);
     m_designer->setWindowFlag(Qt::Window);

@@ -40,7 +40,7 @@ protected:
     {
         setMessageBoxResponder([this](MessageDialog &d) {
             messages << d.messageLayout().labelText;
-            return msgresult::OK;
+            return answer;
         });
         const DesignPage page;
         // Frame 0: a box from (100, 100) to (150, 130), bounds (99, 99, 52, 32).
@@ -55,9 +55,10 @@ protected:
         setMessageBoxResponder(nullptr);
     }
 
-    LayoutDesigner &open(bool grid = false)
+    LayoutDesigner &open(bool grid = false, std::optional<InitialLayoutInput> initial = {})
     {
         DesignerSetup setup;
+        setup.initialLayout = initial;
         setup.gridShown = grid;
         setup.font = font();
         setup.markModified = [this] { ++modified; };
@@ -94,6 +95,7 @@ protected:
     FrameTable frames;
     int box = -1, text = -1;
     int modified = 0;
+    int answer = msgresult::OK;
     QStringList messages;
     std::unique_ptr<LayoutDesigner> designer;
 };
@@ -508,4 +510,36 @@ TEST_F(LayoutDesignerTest, PicturesComeOnlyFromReadableImageFiles)
     EXPECT_EQ(pointToImage(frames[2]), (FrameBounds{35, 35, 42, 32}));
     const QImage shot = d.canvas()->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(55, 50)), QColor(Qt::red));
+}
+
+TEST_F(LayoutDesignerTest, RestoringTheInitialLayoutAsksFirst)
+{
+    InitialLayoutInput initial;
+    initial.title = QStringLiteral("現金出納帳");
+    initial.monthCaption = QStringLiteral("　４月分");
+    initial.tableWidth = 600;
+    initial.measure = [](const QString &text, const QString &, int size) { return QSize(int(text.size()) * size, size + 4); };
+    LayoutDesigner &d = open(false, initial);
+    ASSERT_TRUE(d.action(QStringLiteral("InitialLayout"))->isEnabled());
+    answer = msgresult::No;
+    d.action(QStringLiteral("InitialLayout"))->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(frames.count, 2);
+
+    answer = msgresult::Yes;
+    d.action(QStringLiteral("InitialLayout"))->trigger();
+    // Table, title, page number, month label; the box and the text frame are the user's own.
+    ASSERT_EQ(frames.count, 6);
+    EXPECT_EQ(frames[0].wakuKind, wakukind::MainTable);
+    EXPECT_EQ(pointToImage(frames[0]), (FrameBounds{50, 90, 600, 983}));
+    EXPECT_EQ(pointToImage(frames[1]), (FrameBounds{342, 30, 110, 30}));
+    EXPECT_EQ(frames[4].BmpKind, bmpkind::Rectangle);
+    EXPECT_EQ(frames[5].MojiStr, QStringLiteral("見本"));
+    EXPECT_GT(modified, 0);
+    d.undo();
+    EXPECT_EQ(frames.count, 2);
+
+    // Without what it needs the command is off.
+    LayoutDesigner &plain = open();
+    EXPECT_FALSE(plain.action(QStringLiteral("InitialLayout"))->isEnabled());
 }
