@@ -11,6 +11,8 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontComboBox>
+#include <QSpinBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -214,6 +216,34 @@ void LayoutDesigner::buildMenus()
     bar->addAction(zoomOut);
     bar->addAction(zoomIn);
     bar->addSeparator();
+    m_fontName = new QFontComboBox(bar);
+    m_fontName->setObjectName(QStringLiteral("FontNameBox"));
+    bar->addWidget(m_fontName);
+    connect(m_fontName, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
+        if (!m_showingFont)
+            applyFontName(f.family());
+    });
+    m_fontSize = new QSpinBox(bar);
+    m_fontSize->setObjectName(QStringLiteral("FontSizeBox"));
+    m_fontSize->setRange(FrameLimits::minFontSize, FrameLimits::maxFontSize);
+    m_fontSize->setValue(10);
+    m_fontSize->setKeyboardTracking(false);
+    bar->addWidget(m_fontSize);
+    connect(m_fontSize, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_showingFont)
+            applyFontSize(v);
+    });
+    const std::pair<const char *, const char *> styles[] = {{"Bold", "太字"}, {"Italic", "斜体"}, {"Underline", "下線"}, {"StrikeOut", "取消線"}};
+    for (int bit = 0; bit < 4; ++bit) {
+        QAction *a = addCommand(nullptr, QString::fromLatin1(styles[bit].first), QString::fromUtf8(styles[bit].second), nullptr);
+        a->setEnabled(true);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, bit](bool on) { applyFontStyle(1 << bit, on); });
+        bar->addAction(a);
+    }
+    bar->addAction(addCommand(nullptr, QStringLiteral("Horizontal"), QStringLiteral("横書き"), [this] { applyWriting(false); }));
+    bar->addAction(addCommand(nullptr, QStringLiteral("Vertical"), QStringLiteral("縦書き"), [this] { applyWriting(true); }));
+    bar->addSeparator();
     for (const char *name : {"StopCreate", "CreateText", "CreateRectangle", "CreateRounded", "CreateCircle", "CreateVHLine",
                              "CreateLine", "OpenPicture"})
         bar->addAction(m_actions.value(QString::fromLatin1(name)));
@@ -224,7 +254,7 @@ void LayoutDesigner::updateActions()
     const bool any = !m_selection.isEmpty();
     m_actions.value(QStringLiteral("Undo"))->setEnabled(m_undo.has_value());
     for (const char *name : {"Delete", "Cut", "Copy", "BringToFront", "SendToBack", "Group", "Ungroup", "FrameSettings",
-                             "FrameInfo", "SpecialCharacters", "Gradation"})
+                             "FrameInfo", "SpecialCharacters", "Gradation", "Horizontal", "Vertical"})
         m_actions.value(QString::fromLatin1(name))->setEnabled(any);
     m_actions.value(QStringLiteral("Paste"))->setEnabled(!m_copies.empty());
     m_actions.value(QStringLiteral("CancelPaste"))->setEnabled(!m_copies.empty());
@@ -356,8 +386,106 @@ void LayoutDesigner::setSelection(const QList<int> &indexes, int current)
             m_frames[i].SelectChk = 1;
     }
     m_current = current;
+    showFontOf(current);
     updateActions();
     m_canvas->update();
+}
+
+void LayoutDesigner::showFontOf(int index)
+{
+    if (index < 0 || index >= m_frames.count || !m_fontSize)
+        return;
+    const FrameRecord &r = m_frames[index];
+    m_showingFont = true;
+    m_fontSize->setValue(std::clamp(r.FontSize100, FrameLimits::minFontSize, FrameLimits::maxFontSize));
+    const QString family = !r.FontPname.isEmpty() ? r.FontPname : r.FontName;
+    if (!family.isEmpty())
+        m_fontName->setCurrentFont(QFont(family));
+    const char *names[] = {"Bold", "Italic", "Underline", "StrikeOut"};
+    for (int bit = 0; bit < 4; ++bit)
+        m_actions.value(QString::fromLatin1(names[bit]))->setChecked(r.FontStyle & (1 << bit));
+    m_showingFont = false;
+}
+
+QList<int> LayoutDesigner::selectedTextFrames(bool withTable) const
+{
+    QList<int> list;
+    for (int i : m_selection) {
+        if (i < 0 || i >= m_frames.count)
+            continue;
+        const FrameRecord &r = m_frames[i];
+        if (r.wakuKind == wakukind::MainTable ? withTable : r.BmpKind == bmpkind::Text)
+            list << i;
+    }
+    return list;
+}
+
+void LayoutDesigner::applyFontSize(int pointSize)
+{
+    const QList<int> targets = selectedTextFrames(true);
+    if (targets.isEmpty())
+        return;
+    pointSize = std::clamp(pointSize, FrameLimits::minFontSize, FrameLimits::maxFontSize);
+    for (int i : targets) {
+        if (m_frames[i].wakuKind == wakukind::MainTable && (pointSize < 9 || pointSize > 14)) {
+            showMessageBox(QStringLiteral("表のフォントサイズは９～１４ポイントの間で指定して下さい。"), MsgKind::Warning);
+            showFontOf(m_current);
+            return;
+        }
+    }
+    remember();
+    for (int i : targets) {
+        m_frames[i].FontSize100 = pointSize;
+        m_frames[i].dispFont = pointSize;
+    }
+    refreshAndRepaint(targets);
+    changed();
+}
+
+void LayoutDesigner::applyFontName(const QString &family)
+{
+    const QList<int> targets = selectedTextFrames(false);
+    if (targets.isEmpty() || family.isEmpty())
+        return;
+    if (family.startsWith(QLatin1Char('@')))
+        showMessageBox(QStringLiteral("@マークの付くフォントでは文字が倒れます。"), MsgKind::Warning);
+    remember();
+    for (int i : targets) {
+        m_frames[i].FontName = family;
+        m_frames[i].FontPname = family;
+    }
+    refreshAndRepaint(targets);
+    changed();
+}
+
+void LayoutDesigner::applyFontStyle(int bit, bool on)
+{
+    const QList<int> targets = selectedTextFrames(false);
+    if (targets.isEmpty())
+        return;
+    remember();
+    for (int i : targets) {
+        FrameRecord &r = m_frames[i];
+        r.FontStyle = quint8(on ? (r.FontStyle | bit) : (r.FontStyle & ~bit));
+        if (bit == 1 && on && r.ShadowTP == 3)
+            showMessageBox(QStringLiteral("太字のぼかし影は印刷でづれる場合があります。"), MsgKind::Warning);
+        else if (bit == 1 && on && r.ShadowTP == 1)
+            showMessageBox(QStringLiteral("太字の半透明影は印刷でづれる場合があります。"), MsgKind::Warning);
+    }
+    refreshAndRepaint(targets);
+    changed();
+}
+
+void LayoutDesigner::applyWriting(bool vertical)
+{
+    const QList<int> targets = selectedTextFrames(false);
+    if (targets.isEmpty())
+        return;
+    remember();
+    for (int i : targets)
+        m_frames[i].MojiOrient = vertical ? 1 : 0;
+    refreshAndRepaint(targets);
+    changed();
 }
 
 void LayoutDesigner::selectFrame(int index)
@@ -516,6 +644,7 @@ void LayoutDesigner::pressCanvas(QMouseEvent *event)
         setSelection(members, hit);
     } else {
         m_current = hit;
+        showFontOf(hit);
     }
     m_drag = Drag::Move;
     m_dragStart = m_dragNow = p;

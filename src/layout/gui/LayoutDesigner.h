@@ -16,6 +16,8 @@
 #include <vector>
 
 class QAction;
+class QFontComboBox;
+class QSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
@@ -110,6 +112,11 @@ public:
     void openGradation();
     // "初期配置に戻す" after its question.
     void restoreInitial();
+    // The font tool bar on the selected text frames (and the main table's size).
+    void applyFontSize(int pointSize);
+    void applyFontName(const QString &family);
+    void applyFontStyle(int bit, bool on);
+    void applyWriting(bool vertical);
     void openMoveAll();
     void openTextEditor(int index);
     void closeTextEditor(bool keep);
@@ -128,6 +135,8 @@ private:
     QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, std::function<void()> run,
                         const QKeySequence &key = {});
     void updateActions();
+    void showFontOf(int index);
+    QList<int> selectedTextFrames(bool withTable) const;
     void resizeCanvas();
 
     // The painted items, one per frame in use, rebuilt when a frame changes.
@@ -160,6 +169,9 @@ private:
     QPlainTextEdit *m_editor = nullptr;
     int m_editorFrame = -1;
     QHash<QString, QAction *> m_actions;
+    QSpinBox *m_fontSize = nullptr;
+    QFontComboBox *m_fontName = nullptr;
+    bool m_showingFont = false;
     std::vector<std::unique_ptr<LayoutItem>> m_items;
 
     int m_current = -1;

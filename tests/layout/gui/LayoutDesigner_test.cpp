@@ -543,3 +543,32 @@ TEST_F(LayoutDesignerTest, RestoringTheInitialLayoutAsksFirst)
     LayoutDesigner &plain = open();
     EXPECT_FALSE(plain.action(QStringLiteral("InitialLayout"))->isEnabled());
 }
+
+TEST_F(LayoutDesignerTest, TheFontBarWritesTheSelectedTextFrames)
+{
+    frames[box].wakuKind = wakukind::MainTable;
+    frames.mainFrame = box;
+    LayoutDesigner &d = open();
+    auto *size = d.findChild<QSpinBox *>(QStringLiteral("FontSizeBox"));
+    ASSERT_TRUE(size);
+    click({350, 420});
+    size->setValue(70); // the box holds 5 to 58
+    EXPECT_EQ(frames[text].FontSize100, 58);
+    EXPECT_EQ(frames[text].dispFont, 58);
+    size->setValue(14);
+    EXPECT_EQ(frames[text].FontSize100, 14);
+    d.action(QStringLiteral("Bold"))->trigger();
+    EXPECT_EQ(frames[text].FontStyle, 1);
+    d.action(QStringLiteral("Vertical"))->trigger();
+    EXPECT_EQ(frames[text].MojiOrient, 1);
+    EXPECT_TRUE(messages.isEmpty());
+
+    // The table's font stays between 9 and 14 points.
+    click({120, 115});
+    const int before = frames[box].FontSize100;
+    size->setValue(20);
+    EXPECT_EQ(messages.last(), QStringLiteral("表のフォントサイズは９～１４ポイントの間で指定して下さい。"));
+    EXPECT_EQ(frames[box].FontSize100, before);
+    size->setValue(12);
+    EXPECT_EQ(frames[box].FontSize100, 12);
+}
