@@ -122,6 +122,21 @@ LayoutDesigner::LayoutDesigner(FrameTable &frames, DesignerSetup setup, QWidget 
 
 LayoutDesigner::~LayoutDesigner() = default;
 
+void LayoutDesigner::reportMissingPictures()
+{
+    QStringList told;
+    for (int i = 0; i < m_frames.count; ++i) {
+        const FrameRecord &r = m_frames[i];
+        if (r.BmpKind != bmpkind::Picture || r.ImagePath.isEmpty() || told.contains(r.ImagePath))
+            continue;
+        if (!QFileInfo(r.ImagePath).isFile()) {
+            told << r.ImagePath;
+            showMessageBox(QStringLiteral("画像ファイル") + r.ImagePath + QStringLiteral(" が見つかりません。画像枠は空白となります。"),
+                           MsgKind::Warning);
+        }
+    }
+}
+
 QAction *LayoutDesigner::addCommand(QMenu *menu, const QString &name, const QString &caption, std::function<void()> run,
                                     const QKeySequence &key)
 {

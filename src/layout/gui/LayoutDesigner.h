@@ -72,6 +72,8 @@ class LayoutDesigner final : public QMainWindow
     Q_OBJECT
 public:
     LayoutDesigner(FrameTable &frames, DesignerSetup setup, QWidget *parent = nullptr);
+    // Tells of picture frames whose file is gone (they show blank); once, after the window shows.
+    void reportMissingPictures();
     ~LayoutDesigner() override;
 
     DesignerCanvas *canvas() const { return m_canvas; }

@@ -100,6 +100,7 @@ void LayoutDesignerController::openDesigner()
     // The ledger waits while its layout is designed.
     m_designer->setWindowModality(Qt::ApplicationModal);
     m_designer->show();
+    m_designer->reportMissingPictures();
 }
 
 } // namespace cashbook

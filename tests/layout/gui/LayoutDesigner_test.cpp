@@ -572,3 +572,30 @@ TEST_F(LayoutDesignerTest, TheFontBarWritesTheSelectedTextFrames)
     size->setValue(12);
     EXPECT_EQ(frames[box].FontSize100, 12);
 }
+
+TEST_F(LayoutDesignerTest, AMissingPictureIsToldOfAndShowsBlank)
+{
+    const DesignPage page;
+    const QString gone = QStringLiteral("/nonexistent/folder/dalvo.png");
+    ASSERT_TRUE(createPictureFrame(frames, gone, {500, 500, 40, 30}, font(), page));
+    ASSERT_TRUE(createPictureFrame(frames, gone, {600, 600, 40, 30}, font(), page));
+    LayoutDesigner &d = open();
+    d.reportMissingPictures();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("画像ファイル") + gone + QStringLiteral(" が見つかりません。画像枠は空白となります。")});
+    const QImage shot = d.canvas()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(520, 515)), QColor(Qt::white));
+    EXPECT_EQ(frames.count, 4);
+}
+
+TEST_F(LayoutDesignerTest, EscapeLeavesCreationThenClosesTheWindow)
+{
+    LayoutDesigner &d = open();
+    d.setTool(DrawTool::Line);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(d.tool(), DrawTool::None);
+    EXPECT_TRUE(d.isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    // Closing keeps every change in the frames.
+    EXPECT_EQ(frames.count, 2);
+}
