@@ -28,15 +28,16 @@ ColourButton::ColourButton(int bgr, QWidget *parent)
 
 void ColourButton::setColour(int bgr)
 {
-    m_bgr = bgr & 0xFFFFFF;
+    // Stored as given: values outside the plain colours are carried unchanged.
+    m_bgr = bgr;
     setProperty("bgr", m_bgr);
-    setStyleSheet(QStringLiteral("background-color: %1;").arg(toColor(m_bgr).name()));
+    setStyleSheet(QStringLiteral("background-color: %1;").arg(toColor(m_bgr & 0xFFFFFF).name()));
     Q_EMIT colourChanged(m_bgr);
 }
 
 void ColourButton::choose()
 {
-    const QColor chosen = QColorDialog::getColor(toColor(m_bgr), this, QStringLiteral("カラーパレット"));
+    const QColor chosen = QColorDialog::getColor(toColor(m_bgr & 0xFFFFFF), this, QStringLiteral("カラーパレット"));
     if (chosen.isValid())
         setColour(toBgr(chosen));
 }

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace cashbook {
 
 namespace {
@@ -376,7 +378,9 @@ void FrameSettingsDialog::applyTo(FrameRecord &r) const
     r.MojiRmg = m_marginRight->value();
     r.MojiBmg = m_marginBottom->value();
     r.LinePitch = m_linePitch->value();
-    r.MojiPitch = m_charPitch->value();
+    // The pitch may hold a fraction the box cannot show: it is kept unless changed.
+    if (m_charPitch->value() != (std::isfinite(m_current.MojiPitch) ? int(m_current.MojiPitch) : 0))
+        r.MojiPitch = m_charPitch->value();
     r.MojiXset = m_xAlign->currentIndex();
     r.MojiYset = m_yAlign->currentIndex();
     r.mReturnMark = m_returnMark->isChecked() ? 1 : 0;

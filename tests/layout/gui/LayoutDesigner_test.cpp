@@ -395,6 +395,9 @@ TEST_F(LayoutDesignerTest, TheInformationPageChecksIndexAndPosition)
 
 TEST_F(LayoutDesignerTest, TextSettingsGoOnlyIntoTextFrames)
 {
+    // Values the dialog's boxes cannot show are carried through an OK.
+    frames[text].MojiPitch = 1.5;
+    frames[text].BackColor = int(0x8000000F);
     LayoutDesigner &d = open();
     click({350, 420});
     QTimer::singleShot(0, [&] {
@@ -411,6 +414,8 @@ TEST_F(LayoutDesignerTest, TextSettingsGoOnlyIntoTextFrames)
     EXPECT_EQ(frames[text].MojiXset, 1);
     EXPECT_EQ(frames[text].Sub2Kind, 17);
     EXPECT_EQ(frames[text].MojiStr, QStringLiteral("一行目"));
+    EXPECT_EQ(frames[text].MojiPitch, 1.5);
+    EXPECT_EQ(frames[text].BackColor, int(0x8000000F));
 }
 
 TEST_F(LayoutDesignerTest, MovingAllFramesThreeStepsRight)
