@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -85,6 +86,11 @@ void DesignerCanvas::keyPressEvent(QKeyEvent *event)
 {
     if (!m_designer.keyCanvas(event))
         QWidget::keyPressEvent(event);
+}
+
+void DesignerCanvas::wheelEvent(QWheelEvent *event)
+{
+    m_designer.wheelCanvas(event);
 }
 
 // --- Designer ---
@@ -871,6 +877,18 @@ bool LayoutDesigner::keyCanvas(QKeyEvent *event)
         moveSelectionBy(dx, dy, true);
     }
     return true;
+}
+
+void LayoutDesigner::wheelCanvas(QWheelEvent *event)
+{
+    // Two and a half pixels per unit of the wheel's turn.
+    const QPoint delta = event->angleDelta();
+    QScrollBar *bar = (delta.x() != 0 && delta.y() == 0) || (event->modifiers() & Qt::ShiftModifier)
+        ? m_scroll->horizontalScrollBar()
+        : m_scroll->verticalScrollBar();
+    const int turn = delta.y() != 0 ? delta.y() : delta.x();
+    bar->setValue(bar->value() - int(std::lround(turn * 2.5)));
+    event->accept();
 }
 
 // --- Commands ---

@@ -40,6 +40,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     LayoutDesigner &m_designer;
@@ -77,6 +78,7 @@ public:
     ~LayoutDesigner() override;
 
     DesignerCanvas *canvas() const { return m_canvas; }
+    QScrollArea *scrollArea() const { return m_scroll; }
     QAction *action(const QString &name) const { return m_actions.value(name); }
     int currentFrame() const { return m_current; }
     QList<int> selection() const { return m_selection; }
@@ -155,6 +157,7 @@ private:
     void releaseCanvas(QMouseEvent *event);
     void doubleClickCanvas(QMouseEvent *event);
     bool keyCanvas(QKeyEvent *event);
+    void wheelCanvas(QWheelEvent *event);
 
     QPoint toPage(const QPoint &canvas) const;
     FramePoint snapped(const QPoint &page) const;

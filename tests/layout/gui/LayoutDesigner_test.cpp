@@ -10,6 +10,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -603,4 +606,18 @@ TEST_F(LayoutDesignerTest, EscapeLeavesCreationThenClosesTheWindow)
     EXPECT_FALSE(d.isVisible());
     // Closing keeps every change in the frames.
     EXPECT_EQ(frames.count, 2);
+}
+
+TEST_F(LayoutDesignerTest, TheWheelScrollsTwoAndAHalfTimesItsTurn)
+{
+    LayoutDesigner &d = open();
+    d.resize(600, 500);
+    QApplication::processEvents();
+    QScrollBar *bar = d.scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+    bar->setValue(0);
+    QWheelEvent down(QPointF(50, 50), d.canvas()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(d.canvas(), &down);
+    EXPECT_EQ(bar->value(), 300);
 }
