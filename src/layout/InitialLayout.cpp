@@ -50,6 +50,32 @@ FrameRecord textFrame(const InitialLayoutInput &in, int role, int size, const QS
 
 } // namespace
 
+int replaceStandardFrames(FrameTable &frames, const InitialLayoutInput &in)
+{
+    int rescued = 0;
+    for (int i = 0; i < frames.count; ++i) {
+        FrameRecord &r = frames[i];
+        const FrameBounds b = pointToImage(r);
+        if (r.wakuKind == wakukind::Title && r.BmpKind == bmpkind::Text && !in.title.isEmpty()) {
+            (void)setFrameText(r, {in.title});
+            const int size = r.dispFont > 0 ? r.dispFont : r.FontSize100;
+            const int width = measured(in, in.title, size).width() + trunc(10 * in.scale);
+            setFrameBounds(r, {b.left + b.width / 2 - width / 2, b.top, width, b.height});
+        } else if (r.wakuKind == wakukind::MonthLabel && r.BmpKind == bmpkind::Text && !in.monthCaption.isEmpty()) {
+            (void)setFrameText(r, {in.monthCaption});
+        }
+        const FrameBounds now = pointToImage(r);
+        const bool off = now.left + now.width <= 0 || now.top + now.height <= 0 || now.left >= in.page.width
+            || now.top >= in.page.height;
+        if (off) {
+            moveFrame(r, in.page.marginLeft - now.left, in.page.marginTop - now.top);
+            ++rescued;
+        }
+        refreshPlacement(r, in.page);
+    }
+    return rescued;
+}
+
 FrameBounds initialTableBounds(const InitialLayoutInput &in)
 {
     const double s = in.scale, z = in.zoom;

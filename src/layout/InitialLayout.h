@@ -51,6 +51,12 @@ struct InitialLayoutInput
 // nothing changed) when the user frames leave no room for them.
 bool restoreInitialLayout(FrameTable &frames, const InitialLayoutInput &input);
 
+// "枠の再配置": the title and month label take the current texts (the
+// title keeps its centre and is sized to its text); frames lying wholly off
+// the page come back to its top-left corner. Returns how many came back.
+int replaceStandardFrames(FrameTable &frames, const InitialLayoutInput &input);
+inline const QString kLostFramesMessage = QStringLiteral("消えていた枠を画面左上に復活させました。内容を確認してください。");
+
 // The main table's bounds on a paper when it is placed anew.
 FrameBounds initialTableBounds(const InitialLayoutInput &input);
 

@@ -120,3 +120,22 @@ TEST(InitialLayout, RefusedWhenTheUserFramesFillTheTable)
     EXPECT_FALSE(restoreInitialLayout(frames, input(paperkind::A4)));
     EXPECT_EQ(frames, before);
 }
+
+TEST(InitialLayout, ReplacingTakesTheCurrentTextsAndBringsLostFramesBack)
+{
+    FrameTable frames;
+    InitialLayoutInput in = input(paperkind::A4);
+    ASSERT_TRUE(restoreInitialLayout(frames, in));
+    const DesignPage page;
+    const int lost = *createDrawnFrame(frames, DrawTool::Rectangle, {900, 1200}, {950, 1250}, in.font, page);
+    in.title = QStringLiteral("出納帳"); // 3 × 20 + 10 = 70 wide, about the old centre 342 + 55 = 397
+    in.monthCaption = QStringLiteral("　５月分");
+    EXPECT_EQ(replaceStandardFrames(frames, in), 1);
+    EXPECT_EQ(frames[1].MojiStr, QStringLiteral("出納帳"));
+    EXPECT_EQ(pointToImage(frames[1]), (FrameBounds{362, 30, 70, 30}));
+    EXPECT_EQ(frames[3].MojiStr, QStringLiteral("　５月分"));
+    // The box off the page is back at the top-left margin.
+    EXPECT_EQ(pointToImage(frames[lost]).left, 36);
+    EXPECT_EQ(pointToImage(frames[lost]).top, 36);
+    EXPECT_EQ(replaceStandardFrames(frames, in), 0);
+}

@@ -168,7 +168,8 @@ void LayoutDesigner::buildMenus()
     addCommand(file, QStringLiteral("Print"), QStringLiteral("印刷(&P)"), nullptr);
     addCommand(file, QStringLiteral("PrinterSetup"), QStringLiteral("プリンター設定(&U)"), nullptr);
     file->addSeparator();
-    addCommand(file, QStringLiteral("Replace"), QStringLiteral("枠の再配置(&W)"), nullptr);
+    addCommand(file, QStringLiteral("Replace"), QStringLiteral("枠の再配置(&W)"),
+               m_setup.initialLayout ? std::function<void()>([this] { replaceFrames(); }) : nullptr);
     addCommand(file, QStringLiteral("InitialLayout"), QStringLiteral("初期配置に戻す(&I)"),
                m_setup.initialLayout ? std::function<void()>([this] { restoreInitial(); }) : nullptr);
     file->addSeparator();
@@ -1164,6 +1165,33 @@ void LayoutDesigner::openGradation()
         return;
     }
     changed();
+}
+
+void LayoutDesigner::replaceFrames()
+{
+    if (!m_setup.initialLayout)
+        return;
+    closeTextEditor(true);
+    InitialLayoutInput input = *m_setup.initialLayout;
+    input.page = m_setup.page;
+    input.zoom = 1.0;
+    if (!input.measure) {
+        input.measure = [](const QString &text, const QString &family, int pointSize) {
+            QFont font(family);
+            font.setPointSize(std::clamp(pointSize, 1, 500));
+            const QFontMetrics metrics(font);
+            return QSize(metrics.horizontalAdvance(text), metrics.height());
+        };
+    }
+    const FrameTable before = m_frames;
+    const int rescued = replaceStandardFrames(m_frames, input);
+    if (m_frames == before)
+        return;
+    m_undo = before;
+    rebuildItems();
+    changed();
+    if (rescued > 0)
+        showMessageBox(kLostFramesMessage, MsgKind::Information);
 }
 
 void LayoutDesigner::restoreInitial()

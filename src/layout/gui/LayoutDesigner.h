@@ -116,6 +116,8 @@ public:
     void openGradation();
     // "初期配置に戻す" after its question.
     void restoreInitial();
+    // "枠の再配置": the standard frames take the current texts; lost frames come back.
+    void replaceFrames();
     // The font tool bar on the selected text frames (and the main table's size).
     void applyFontSize(int pointSize);
     void applyFontName(const QString &family);

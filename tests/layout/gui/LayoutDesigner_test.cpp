@@ -621,3 +621,15 @@ TEST_F(LayoutDesignerTest, TheWheelScrollsTwoAndAHalfTimesItsTurn)
     QApplication::sendEvent(d.canvas(), &down);
     EXPECT_EQ(bar->value(), 300);
 }
+
+TEST_F(LayoutDesignerTest, ReplacingBringsALostFrameBackWithAMessage)
+{
+    InitialLayoutInput initial;
+    initial.measure = [](const QString &text, const QString &, int size) { return QSize(int(text.size()) * size, size + 4); };
+    moveFrame(frames[box], 2000, 0); // off the page
+    LayoutDesigner &d = open(false, initial);
+    d.action(QStringLiteral("Replace"))->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("消えていた枠を画面左上に復活させました。内容を確認してください。")});
+    EXPECT_EQ(pointToImage(frames[box]).left, 36);
+    EXPECT_TRUE(d.canUndo());
+}
