@@ -95,6 +95,8 @@ inline const QString kSetupDataOverwriteMessage =
 inline const QString kSameFileQuestion = QStringLiteral("同じ名前のファイルがあります。保存してよろしいですか？");
 inline const QString kNotSavedYetMessage = QStringLiteral("このファイルは保存されていません。保存した後で行って下さい。");
 inline const QString kSaveChangesQuestion = QStringLiteral("内容が変更されています。\r保存しますか？");
+inline const QString kPartlyReadSubAccountsMessage =
+    QStringLiteral("読み込みに失敗した補助科目リストは保存できません。変更は保存されませんでした。");
 inline const QString kSubAccountCloseMessage =
     QStringLiteral("補助科目画面では保存後終了できません。小科目画面に変更して下さい。");
 inline const QString kNoCodeForSubAccountsMessage =

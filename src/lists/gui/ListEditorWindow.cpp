@@ -239,11 +239,11 @@ void ListEditorWindow::buildMenus()
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
     add(file, QStringLiteral("FileNew1"), QStringLiteral("新規作成(&N)"), QKeySequence(QStringLiteral("Ctrl+N")),
         &ListEditorWindow::newList);
-    add(file, QStringLiteral("FileOpen1"), QStringLiteral("開く(&O)..."), QKeySequence(QStringLiteral("Ctrl+O")),
+    add(file, QStringLiteral("FileOpen1"), QStringLiteral("開く(&O)"), QKeySequence(QStringLiteral("Ctrl+O")),
         &ListEditorWindow::openList);
     add(file, QStringLiteral("FileSave1"), QStringLiteral("上書き保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")),
         [this] { (void)save(SaveRequest::Overwrite); });
-    add(file, QStringLiteral("FileSaveAs1"), QStringLiteral("名前を付けて保存(&A)..."), {},
+    add(file, QStringLiteral("FileSaveAs1"), QStringLiteral("名前を付けて保存(&A)"), {},
         [this] { (void)save(SaveRequest::SaveAs); });
     file->addSeparator();
     // The list print window comes with the printing of lists.
@@ -553,6 +553,7 @@ std::optional<QString> ListEditorWindow::chooseSaveFile()
     request.mode = FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("名前を付けて保存");
     request.folder = listFolder();
+    request.confirmOverwrite = false; // the editor asks "同じ名前のファイルがあります。…" itself
     const QString suffix = listSuffix(m_setup.kind);
     request.defaultSuffix = suffix;
     request.filter = m_setup.titleBox + QStringLiteral("(*.") + suffix + QStringLiteral(");;すべてのﾌｧｲﾙ(*.*)");
@@ -588,6 +589,8 @@ bool ListEditorWindow::save(SaveRequest request)
                 return false;
         }
     }
+    if (sub && m_subReadOnly)
+        return false;
     QString target = sub ? m_subPath : m_path;
     if (!sub && (request == SaveRequest::SaveAs || m_new || m_readOnly || target.isEmpty())) {
         const std::optional<QString> chosen = chooseSaveFile();
@@ -620,7 +623,7 @@ bool ListEditorWindow::offerSave()
         return true;
     if (showMessageBox(kSaveChangesQuestion, MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No}, MsgButton::Yes)
         == msgresult::Yes)
-        (void)save(SaveRequest::FromQuestion);
+        return save(SaveRequest::FromQuestion); // a save not made keeps the edits on screen
     return true;
 }
 
@@ -628,7 +631,8 @@ void ListEditorWindow::newList()
 {
     if (showsSubAccounts())
         return;
-    offerSave();
+    if (!offerSave())
+        return;
     m_new = true;
     m_readOnly = false;
     m_path.clear();
@@ -654,7 +658,8 @@ void ListEditorWindow::openList()
     const QString chosen = chooseFile(this, request);
     if (chosen.isEmpty())
         return;
-    offerSave();
+    if (!offerSave())
+        return;
     if (!chosen.contains(QStringLiteral(".") + suffix)) {
         inform(isAccountEditor() ? QStringLiteral("科目ファイル以外が指定されました。")
                                  : m_setup.titleBox + QStringLiteral("以外が指定されました。"));
@@ -718,8 +723,12 @@ void ListEditorWindow::showSubAccounts()
     }
     m_accountRow = row;
     m_accountTop = m_table->rowAt(0);
-    if (m_model.isModified())
-        (void)save(SaveRequest::FromQuestion);
+    // The account list is reloaded from its file on the way back: unsaved
+    // edits would be lost, so the switch waits for the save.
+    if (m_model.isModified() && !save(SaveRequest::FromQuestion)) {
+        action(QStringLiteral("smKamoku"))->setChecked(true);
+        return;
+    }
     action(QStringLiteral("miniKamoku"))->setChecked(true);
     for (const char *name : {"FileNew1", "FileOpen1", "FileSave1", "FileSaveAs1", "ChengeList"})
         action(QLatin1String(name))->setEnabled(false);
@@ -733,6 +742,7 @@ void ListEditorWindow::showSubAccounts()
         LoadedList loaded = loadList(ListKind::SubAccounts, m_subPath);
         if (loaded.readOnly && !loaded.message.isEmpty())
             inform(loaded.message);
+        m_subReadOnly = loaded.readOnly;
         rows = loaded.list.rowsInFileOrder();
     }
     while (rows.size() < 5)
@@ -761,8 +771,17 @@ void ListEditorWindow::showAccounts()
     // Entering and leaving without typing leaves no empty file behind.
     if (QFileInfo(m_subPath).isFile() && QFileInfo(m_subPath).size() == 0)
         QFile::remove(m_subPath);
-    if (m_model.isModified())
-        (void)save(SaveRequest::FromQuestion);
+    if (m_model.isModified()) {
+        if (m_subReadOnly) {
+            // The file was read only partly: writing the rows read would
+            // drop the rest of it.
+            inform(kPartlyReadSubAccountsMessage);
+        } else if (!save(SaveRequest::FromQuestion)) {
+            action(QStringLiteral("miniKamoku"))->setChecked(true);
+            return;
+        }
+    }
+    m_subReadOnly = false;
     m_model.setKind(ListKind::Accounts);
     m_subPath.clear();
     load(m_path);
@@ -903,6 +922,8 @@ bool ListEditorWindow::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 if (addRowsUpTo(row + 1))
                     m_table->setCurrentCell(row + 1, m_table->currentColumn());
+                else
+                    inform(m_model.rowLimitMessage());
                 return true;
             }
             break;

@@ -110,6 +110,7 @@ private:
     QString m_subPath; // the sub-account file while sub-accounts are shown
     bool m_new = false;
     bool m_readOnly = false; // read only partly: saved only under a name
+    bool m_subReadOnly = false; // the sub-account file was read only partly: never written
     bool m_opening = true;
     bool m_filling = false;
     bool m_wholeRowCopy = false;

@@ -305,7 +305,9 @@ bool ListPickerDialog::eventFilter(QObject *watched, QEvent *event)
             showSubAccountsOfCursor();
             return true;
         }
-        if (mouse->button() == Qt::LeftButton) {
+        // A left click chooses; in the description and client pickers any click does.
+        if (mouse->button() == Qt::LeftButton
+            || (mouse->button() == Qt::RightButton && m_kind != ListKind::Accounts)) {
             choose();
             return true;
         }

@@ -2,6 +2,7 @@
 #include "lists/ListEditorModel.h"
 #include "lists/gui/ListEditorWindow.h"
 #include "settings/CommonSettings.h"
+#include "util/TextCodec.h"
 #include "util/gui/FileDialogs.h"
 #include "util/gui/MessageBox.h"
 
@@ -217,6 +218,11 @@ TEST_F(ListEditorWindowTest, NineHundredNinetyNineRowsAreTheLimit)
     key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(m_messages, QStringList{QStringLiteral("999行に達しました。これ以上行を増やせません。")});
     EXPECT_EQ(table()->rowCount(), 999);
+    // Down on the last row, an automatic addition, stops with the same message.
+    key(Qt::Key_Down);
+    EXPECT_EQ(m_messages.size(), 2);
+    EXPECT_EQ(m_messages.value(1), QStringLiteral("999行に達しました。これ以上行を増やせません。"));
+    EXPECT_EQ(table()->rowCount(), 999);
 }
 
 TEST_F(ListEditorWindowTest, WholeRowsAreCopiedAndInsertedAgain)
@@ -427,6 +433,58 @@ TEST_F(ListEditorWindowTest, ClientEditorCreatesItsMissingList)
     EXPECT_EQ(w.currentPath(), clients);
     EXPECT_TRUE(table()->isColumnHidden(2));
     EXPECT_EQ(w.action(QStringLiteral("ChengeList"))->text(), QStringLiteral("この顧客リストを使う(&U)"));
+}
+
+} // namespace
+
+namespace {
+
+// A save that does not happen (its dialog cancelled) never lets the edits go:
+// not by 新規作成, not by switching to the sub-accounts, which reloads the
+// account list from its file on the way back.
+TEST_F(ListEditorWindowTest, EditsStayWhenTheirSaveDoesNotHappen)
+{
+    ListEditorWindow &w = open(ListKind::Accounts, true);
+    key(Qt::Key_N, Qt::ControlModifier); // a new list: saving it needs a name
+    type(0, 0, QStringLiteral("101"));
+    type(0, 1, QStringLiteral("売上"));
+    setFileDialogResponder([](const FileDialogRequest &) { return QString(); }); // the user cancels
+
+    m_answers = {msgresult::Yes};
+    key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(table()->item(0, 1)->text(), QStringLiteral("売上"));
+
+    table()->setCurrentCell(0, 0);
+    key(Qt::Key_F6);
+    EXPECT_FALSE(w.showsSubAccounts());
+    EXPECT_EQ(table()->item(0, 1)->text(), QStringLiteral("売上"));
+    EXPECT_FALSE(QFile::exists(QDir(m_root.path()).filePath(QStringLiteral("CashCode/min101.txt"))));
+}
+
+// A sub-account file read only partly is never written over: the rows after
+// the damaged line stay in the file.
+TEST_F(ListEditorWindowTest, APartlyReadSubAccountFileIsNeverWritten)
+{
+    const QString sub = QDir(m_root.path()).filePath(QStringLiteral("CashCode/min821.txt"));
+    const QByteArray damaged = QByteArray("1,01,") + encodeCp932(QStringLiteral("電車")).value()
+        + QByteArray(",1,\r\n2,02,\"open,1,\r\n3,03,bus,1,\r\n");
+    {
+        QFile f(sub);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    ListEditorWindow &w = open(ListKind::Accounts, true);
+    table()->setCurrentCell(1, 0);
+    key(Qt::Key_F6);
+    ASSERT_TRUE(w.showsSubAccounts());
+    type(0, 1, QStringLiteral("地下鉄"));
+    m_messages.clear();
+    key(Qt::Key_F5);
+    EXPECT_FALSE(w.showsSubAccounts());
+    EXPECT_EQ(m_messages, QStringList{kPartlyReadSubAccountsMessage});
+    QFile f(sub);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged);
 }
 
 } // namespace

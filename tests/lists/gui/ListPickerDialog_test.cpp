@@ -69,3 +69,42 @@ TEST(ListPickerDialog, WithoutSubAccountsTheFlagColumnIsHiddenAndNoButtonShows)
 }
 
 } // namespace
+
+namespace {
+
+// In the description picker a right click chooses as a left click does; in
+// the account picker only the left button chooses.
+TEST(ListPickerDialog, WhichClicksChooseTable)
+{
+    struct Case
+    {
+        ListKind kind;
+        Qt::MouseButton button;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {ListKind::Descriptions, Qt::LeftButton, true},
+        {ListKind::Descriptions, Qt::RightButton, true},
+        {ListKind::Accounts, Qt::LeftButton, true},
+        {ListKind::Accounts, Qt::RightButton, false},
+    };
+    for (const Case &c : cases) {
+        ListPickerDialog picker(c.kind);
+        picker.setList(c.kind == ListKind::Accounts
+                           ? accounts()
+                           : CodeList(ListKind::Descriptions,
+                                      {ListRow{1, QStringLiteral("01"), QStringLiteral("電車代"), {}, {}},
+                                       ListRow{2, QStringLiteral("02"), QStringLiteral("切手代"), {}, {}}}),
+                       QStringLiteral("list"));
+        picker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        QTableWidget *table = picker.table();
+        QTest::mouseClick(table->viewport(), c.button, Qt::NoModifier, table->visualItemRect(table->item(1, 1)).center());
+        EXPECT_EQ(picker.pick().has_value(), c.chosen) << int(c.kind) << " " << int(c.button);
+        if (c.chosen && picker.pick()) {
+            EXPECT_EQ(picker.pick()->code, c.kind == ListKind::Accounts ? QStringLiteral("821") : QStringLiteral("02"));
+        }
+    }
+}
+
+} // namespace
