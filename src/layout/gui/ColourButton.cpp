@@ -1,0 +1,45 @@
+#include "layout/gui/ColourButton.h"
+
+#include <QColorDialog>
+
+namespace cashbook {
+
+namespace {
+
+QColor toColor(int bgr)
+{
+    const quint32 v = quint32(bgr);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int toBgr(const QColor &c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+} // namespace
+
+ColourButton::ColourButton(int bgr, QWidget *parent)
+    : QPushButton(QStringLiteral("　　　"), parent)
+{
+    setColour(bgr);
+    connect(this, &QPushButton::clicked, this, &ColourButton::choose);
+}
+
+void ColourButton::setColour(int bgr)
+{
+    // Stored as given: values outside the plain colours are carried unchanged.
+    m_bgr = bgr;
+    setProperty("bgr", m_bgr);
+    setStyleSheet(QStringLiteral("background-color: %1;").arg(toColor(m_bgr & 0xFFFFFF).name()));
+    Q_EMIT colourChanged(m_bgr);
+}
+
+void ColourButton::choose()
+{
+    const QColor chosen = QColorDialog::getColor(toColor(m_bgr & 0xFFFFFF), this, QStringLiteral("カラーパレット"));
+    if (chosen.isValid())
+        setColour(toBgr(chosen));
+}
+
+} // namespace cashbook

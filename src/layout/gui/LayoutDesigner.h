@@ -1,0 +1,200 @@
+#pragma once
+
+#include "layout/FrameRecords.h"
+#include "layout/InitialLayout.h"
+#include "layout/LayoutEditing.h"
+#include "layout/render/LayoutItem.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QFontComboBox;
+class QSpinBox;
+class QLabel;
+class QPlainTextEdit;
+class QScrollArea;
+
+namespace cashbook {
+
+class LayoutDesigner;
+
+// The page panel: paints and takes the mouse and keys for the designer.
+class DesignerCanvas final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DesignerCanvas(LayoutDesigner &designer, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    LayoutDesigner &m_designer;
+};
+
+// What the designer gets from the book it designs for.
+struct DesignerSetup
+{
+    DesignPage page;
+    double zoom = 1.0;
+    bool gridShown = false;
+    FrameFontDefaults font;
+    QString pictureFolder; // where the picture dialog starts
+    // The frames changed: the book needs saving.
+    std::function<void()> markModified;
+    // What "初期配置に戻す" places the standard frames from; without it the command is off.
+    std::optional<InitialLayoutInput> initialLayout;
+    // The zoom or the grid display changed (stored with the page, not a change of the layout).
+    std::function<void(double zoom, bool gridShown)> viewChanged;
+};
+
+// The window "印刷レイアウト": the page at its paper size and zoom with every
+// frame painted by the page painters, the design grid, selection with grab
+// handles, moving and resizing by mouse and keys, creating, deleting,
+// copying, pasting, grouping and restacking frames, and the frame settings.
+// The frame records are edited in place; one level of undo restores the
+// frames as they were before the last change.
+class LayoutDesigner final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    LayoutDesigner(FrameTable &frames, DesignerSetup setup, QWidget *parent = nullptr);
+    // Tells of picture frames whose file is gone (they show blank); once, after the window shows.
+    void reportMissingPictures();
+    ~LayoutDesigner() override;
+
+    DesignerCanvas *canvas() const { return m_canvas; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    int currentFrame() const { return m_current; }
+    QList<int> selection() const { return m_selection; }
+    double zoom() const { return m_zoom; }
+    bool gridShown() const { return m_gridShown; }
+    DrawTool tool() const { return m_tool; }
+    bool canUndo() const { return m_undo.has_value(); }
+    QPlainTextEdit *textEditor() const { return m_editor; }
+    const DesignPage &page() const { return m_setup.page; }
+    // The canvas position of a page pixel.
+    QPoint toCanvas(int x, int y) const;
+    QRect toCanvas(const FrameBounds &bounds) const;
+
+    void selectFrame(int index);
+    void setTool(DrawTool tool);
+    void setGridShown(bool shown);
+    void setZoom(double zoom);
+
+    void undo();
+    void deleteSelection();
+    void copySelection();
+    void cutSelection();
+    void paste();
+    void cancelPaste();
+    void bringToFront();
+    void sendToBack();
+    void groupSelection();
+    void ungroupSelection();
+    void selectNeighbour(int step);
+    void openPicture();
+    void addPicture(const QString &path);
+    // Opens the frame settings on a page ("線", "図形色・丸み", "文字設定", "文字作成", "枠の情報").
+    void openFrameSettings(const QString &pageName = QString());
+    // "グラデーション" on the current frame; "印字位置の微調整" on every frame.
+    void openGradation();
+    // "初期配置に戻す" after its question.
+    void restoreInitial();
+    // "枠の再配置": the standard frames take the current texts; lost frames come back.
+    void replaceFrames();
+    // The font tool bar on the selected text frames (and the main table's size).
+    void applyFontSize(int pointSize);
+    void applyFontName(const QString &family);
+    void applyFontStyle(int bit, bool on);
+    void applyWriting(bool vertical);
+    void openMoveAll();
+    void openTextEditor(int index);
+    void closeTextEditor(bool keep);
+
+Q_SIGNALS:
+    void framesChanged();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class DesignerCanvas;
+
+    void buildMenus();
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, std::function<void()> run,
+                        const QKeySequence &key = {});
+    void updateActions();
+    void showFontOf(int index);
+    QList<int> selectedTextFrames(bool withTable) const;
+    void resizeCanvas();
+
+    // The painted items, one per frame in use, rebuilt when a frame changes.
+    void rebuildItems();
+    void rebuildItem(int index);
+    void remember();
+    void changed();
+    void refreshAndRepaint(const QList<int> &indexes);
+
+    // Canvas events.
+    void paintCanvas(QPainter &painter, const QRect &exposed);
+    void pressCanvas(QMouseEvent *event);
+    void moveCanvas(QMouseEvent *event);
+    void releaseCanvas(QMouseEvent *event);
+    void doubleClickCanvas(QMouseEvent *event);
+    bool keyCanvas(QKeyEvent *event);
+    void wheelCanvas(QWheelEvent *event);
+
+    QPoint toPage(const QPoint &canvas) const;
+    FramePoint snapped(const QPoint &page) const;
+    QList<int> movableSelection() const;
+    void moveSelectionBy(int dx, int dy, bool keepOnPage);
+    void setSelection(const QList<int> &indexes, int current);
+
+    FrameTable &m_frames;
+    DesignerSetup m_setup;
+    double m_zoom = 1.0;
+    bool m_gridShown = false;
+    DesignerCanvas *m_canvas = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPlainTextEdit *m_editor = nullptr;
+    int m_editorFrame = -1;
+    QHash<QString, QAction *> m_actions;
+    QSpinBox *m_fontSize = nullptr;
+    QFontComboBox *m_fontName = nullptr;
+    bool m_showingFont = false;
+    std::vector<std::unique_ptr<LayoutItem>> m_items;
+
+    int m_current = -1;
+    QList<int> m_selection;
+    std::optional<FrameTable> m_undo;
+    std::vector<FrameRecord> m_copies;
+    DrawTool m_tool = DrawTool::None;
+
+    enum class Drag { None, Move, Resize, Draw };
+    Drag m_drag = Drag::None;
+    QPoint m_dragStart; // page pixels
+    QPoint m_dragNow;
+    Handle m_handle = Handle::None;
+    bool m_dragChanged = false;
+    std::map<int, FrameRecord> m_dragOriginals;
+    std::optional<FrameTable> m_dragSnapshot;
+};
+
+} // namespace cashbook

@@ -1,0 +1,134 @@
+#include "layout/LayoutEditing.h"
+#include "layout/gui/LayoutDesigner.h"
+#include "ledger/Book.h"
+#include "ledger/GspFile.h"
+#include "ledger/SampleLayouts.h"
+#include "ledger/gui/LedgerFileController.h"
+#include "print/gui/LayoutDesignerController.h"
+#include "settings/CommonSettings.h"
+#include "support/TestStartup.h"
+#include "util/gui/MessageBox.h"
+#include "window/gui/MainCommands.h"
+#include "window/gui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace cashbook;
+
+namespace {
+
+struct Answers
+{
+    QStringList messages;
+    Answers()
+    {
+        setMessageBoxResponder([this](MessageDialog &d) {
+            messages << d.labelText();
+            return msgresult::Yes;
+        });
+    }
+    ~Answers() { setMessageBoxResponder(nullptr); }
+};
+
+void sendMouse(QWidget *canvas, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), canvas->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  buttons, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &e);
+}
+
+} // namespace
+
+TEST(LayoutDesignerController, PageOfARecord)
+{
+    PageRecord record;
+    record.PapSize = 12; // B4
+    record.PapOrnt = 2;  // landscape
+    record.PaneGridW = 8;
+    record.PaneGridH = 500;
+    record.PaperKind = 4;
+    const DesignPage page = designPageOf(record);
+    EXPECT_EQ(page.width, 1376);
+    EXPECT_EQ(page.height, 971);
+    EXPECT_EQ(page.gridWidth, 8);
+    EXPECT_EQ(page.gridHeight, 200); // cut to a sensible cell
+    EXPECT_FALSE(page.plainPaper);
+    record.PapSize = 256; // a paper without a fixed size: its millimetres
+    record.prPaperWidth = 100;
+    record.prPaperHeight = 200;
+    record.PaperKind = 3;
+    const DesignPage custom = designPageOf(record);
+    EXPECT_EQ(custom.width, 378);
+    EXPECT_EQ(custom.height, 756);
+    EXPECT_TRUE(custom.plainPaper);
+}
+
+// The menu opens the designer on the book's frames; a drag changes the
+// book, and saving stores the moved frame.
+TEST(LayoutDesignerController, TheMenuOpensTheDesignerAndSavingStoresTheLayout)
+{
+    QTemporaryDir program, data;
+    const QString root = data.path();
+    QDir().mkpath(root + QStringLiteral("/CashBox"));
+    const QString path = root + QStringLiteral("/CashBox/見本.gsp");
+    {
+        GspBook book = newLedger(NewLedgerOptions{});
+        book.title = QStringLiteral("見本");
+        addSampleLayout(book.frames, book.title, 794, 1123, SampleLayoutStyle::Graphic);
+        ASSERT_FALSE(writeGspFile(path, book, GspWriteContext{}).failed);
+    }
+    const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+    ComSettings settings = ComSettings::defaults(ctx);
+    settings.PathName = path;
+    settings.setShowFlag(ShowFlag::PrintTested, u'1');
+    ASSERT_EQ(SettingsFile(root).write(settings), SettingsFile::WriteOutcome::Written);
+
+    Answers answers;
+    com() = ComSettings();
+    MainWindow w(test::startupInput(program.path(), root));
+    w.show();
+    Book &book = *w.findChild<Book *>();
+    ASSERT_GT(book.frames().count, 4);
+    ASSERT_FALSE(book.isModified());
+
+    QAction *menu = w.commands().action(QStringLiteral("CashLayout"));
+    ASSERT_TRUE(menu && menu->isEnabled());
+    menu->trigger();
+    auto *controller = w.findChild<LayoutDesignerController *>();
+    ASSERT_TRUE(controller && controller->designer());
+    LayoutDesigner *designer = controller->designer();
+    EXPECT_TRUE(designer->isVisible());
+    EXPECT_EQ(designer->canvas()->size(), QSize(794, 1123));
+
+    // Drag the frame under the middle of the table by (10, 20).
+    const int tableIndex = book.frames().mainFrame;
+    ASSERT_GE(tableIndex, 0);
+    const FrameBounds table = pointToImage(book.frames()[tableIndex]);
+    const QPoint at(table.left + table.width / 2, table.top + table.height / 2);
+    const int hit = frameAt(book.frames(), at.x(), at.y());
+    ASSERT_GE(hit, 0);
+    const FramePoint before = book.frames()[hit].wakuPoint[0];
+    QWidget *canvas = designer->canvas();
+    sendMouse(canvas, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseMove, at + QPoint(10, 20), Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseButtonRelease, at + QPoint(10, 20), Qt::NoButton);
+    EXPECT_EQ(book.frames()[hit].wakuPoint[0], (FramePoint{before.x + 10, before.y + 20}));
+    EXPECT_TRUE(book.isModified());
+    designer->close();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(bool(w.files()->saveLedger(LedgerFileController::SaveMode::Silent)));
+    const GspReadResult reread = readGspFile(path, GspReadContext{});
+    ASSERT_TRUE(reread.book);
+    ASSERT_EQ(reread.book->frames.count, book.frames().count);
+    EXPECT_EQ(reread.book->frames[hit].wakuPoint[0], (FramePoint{before.x + 10, before.y + 20}));
+    EXPECT_EQ(reread.book->frames[hit].GridSXct, book.frames()[hit].GridSXct);
+    w.close();
+}
