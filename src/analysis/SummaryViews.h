@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/Era.h"
+#include "editing/DividendTax.h"
 #include "ledger/ColumnKeys.h"
 
 #include <QList>
@@ -49,12 +50,6 @@ ViewResult dateSummary(const ViewRowList &rows, const ColumnMap &columns, int fr
 // while that gives a year up to `thisYear` + 1 on or after its first day,
 // else 平成.
 int enteredDate(const QString &digits, const EraSettings &era, int thisYear);
-
-struct AccountEntry
-{
-    QString code;
-    QString name;
-};
 
 struct AllAccountOptions
 {

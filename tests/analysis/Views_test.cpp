@@ -147,9 +147,9 @@ TEST(EnteredDate, EraAndWesternForms)
 }
 
 const QList<AccountEntry> kAccounts = {
-    {QStringLiteral("101"), QStringLiteral("売上")},
-    {QStringLiteral("201"), QStringLiteral("旅費")},
-    {QStringLiteral("301"), QStringLiteral("交際費")},
+    {QStringLiteral("101"), QStringLiteral("売上"), {}},
+    {QStringLiteral("201"), QStringLiteral("旅費"), {}},
+    {QStringLiteral("301"), QStringLiteral("交際費"), {}},
 };
 
 TEST(AllAccountSummary, OneRowPerAccountWithAmounts)
