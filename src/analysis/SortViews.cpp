@@ -22,16 +22,27 @@ void renumber(ViewRowList &rows)
     }
 }
 
-ViewRowList dataRows(const ViewRowList &rows, const ColumnMap &c)
+ViewRowList dataRows(const ViewRowList &rows, const ColumnMap &c, QStringList *totals = nullptr)
 {
     ViewRowList out;
     out.reserve(rows.size());
     for (const QStringList &row : rows) {
-        if (c.wmk() > 0 && row.value(c.wmk()) == rowkind::NGK)
+        if (c.wmk() > 0 && row.value(c.wmk()) == rowkind::NGK) {
+            if (totals)
+                *totals = row;
             continue;
+        }
         out.append(row);
     }
     return out;
+}
+
+// The grand total row stays last: the account-sorted calculation fills it
+// but makes none.
+void appendTotals(ViewRowList &rows, const QStringList &totals)
+{
+    if (!totals.isEmpty())
+        rows.append(totals);
 }
 
 // Two or more rows without an account before the first one with an account
@@ -74,12 +85,14 @@ int accountColumn(const ColumnMap &c)
 ViewResult sortByAccount(const ViewRowList &rows, const ColumnMap &c)
 {
     ViewResult r;
-    r.rows = dataRows(rows, c);
+    QStringList totals;
+    r.rows = dataRows(rows, c, &totals);
     if (r.rows.isEmpty())
         return r;
     const int key = accountColumn(c);
     stableSortBy(r.rows, [&](const QStringList &row) { return std::pair(cellOf(row, key), cellOf(row, c.wym())); });
     dropLeadingUnassigned(r.rows, c, false);
+    appendTotals(r.rows, totals);
     renumber(r.rows);
     return r;
 }
@@ -87,7 +100,8 @@ ViewResult sortByAccount(const ViewRowList &rows, const ColumnMap &c)
 ViewResult sortBySubAccount(const ViewRowList &rows, const ColumnMap &c)
 {
     ViewResult r;
-    r.rows = dataRows(rows, c);
+    QStringList totals;
+    r.rows = dataRows(rows, c, &totals);
     if (r.rows.isEmpty())
         return r;
     const int key = accountColumn(c);
@@ -99,6 +113,7 @@ ViewResult sortBySubAccount(const ViewRowList &rows, const ColumnMap &c)
         return std::tuple(cellOf(row, key), sub, cellOf(row, c.wym()));
     });
     dropLeadingUnassigned(r.rows, c, false);
+    appendTotals(r.rows, totals);
     renumber(r.rows);
     return r;
 }
@@ -122,7 +137,8 @@ QString columnRefusedMessage(const QString &columnTitle)
 ViewResult sortByColumn(const ViewRowList &rows, const ColumnMap &c, int column)
 {
     ViewResult r;
-    ViewRowList sorted = dataRows(rows, c);
+    QStringList totals;
+    ViewRowList sorted = dataRows(rows, c, &totals);
     if (sorted.isEmpty() || column <= 0)
         return r;
     stableSortBy(sorted, [&](const QStringList &row) { return std::pair(cellOf(row, column), cellOf(row, c.wym())); });
@@ -146,6 +162,7 @@ ViewResult sortByColumn(const ViewRowList &rows, const ColumnMap &c, int column)
         any = true;
     }
     dropLeadingUnassigned(r.rows, c, true);
+    appendTotals(r.rows, totals);
     renumber(r.rows);
     return r;
 }

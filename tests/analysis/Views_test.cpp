@@ -185,8 +185,8 @@ TEST(AllAccountSummary, AnUnlistedAccountStopsTheTable)
 TEST(SortViews, AccountOrderThenDate)
 {
     const ViewResult r = sortByAccount(book(), kColumns);
-    EXPECT_EQ(origin(r.rows).join(u','), QStringLiteral("1,2,4,3,5"));
-    EXPECT_EQ(numbers(r.rows), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(origin(r.rows).join(u','), QStringLiteral("1,2,4,3,5,6"));
+    EXPECT_EQ(numbers(r.rows), (QStringList{"1", "2", "3", "4", "5", "6"}));
 }
 
 TEST(SortViews, TwoLeadingRowsWithoutAccountLeave)
@@ -194,8 +194,9 @@ TEST(SortViews, TwoLeadingRowsWithoutAccountLeave)
     ViewRowList rows = book();
     rows.insert(3, row("4,01.05.05,,,,,メモ,,,,,20190505"));
     const ViewResult r = sortByAccount(rows, kColumns);
-    ASSERT_EQ(r.rows.size(), 4);
+    ASSERT_EQ(r.rows.size(), 5);
     EXPECT_EQ(r.rows[0].value(WTN), QStringLiteral("商品売上"));
+    EXPECT_EQ(r.rows[4].value(WMK), QStringLiteral("NGK"));
 }
 
 TEST(SortViews, EqualKeysKeepTheBookOrder)
@@ -205,7 +206,7 @@ TEST(SortViews, EqualKeysKeepTheBookOrder)
     // Rows 3 and 4 now share account 201/101 dates... make two 旅費 rows on one date.
     rows[4][WYM] = QStringLiteral("20190510");
     const ViewResult r = sortByAccount(rows, kColumns);
-    EXPECT_EQ(origin(r.rows).join(u','), QStringLiteral("1,2,4,3,5"));
+    EXPECT_EQ(origin(r.rows).join(u','), QStringLiteral("1,2,4,3,5,6"));
 }
 
 TEST(SortViews, RowsWithoutOneFormTheirOwnGroup)
@@ -217,7 +218,8 @@ TEST(SortViews, RowsWithoutOneFormTheirOwnGroup)
     for (const QStringList &x : r.rows)
         texts.append(x.value(WTN));
     // The group without a sub-account sorts as "yz%": before kana and kanji names.
-    EXPECT_EQ(texts, (QStringList{"前年度より繰越", "商品売上", "売上値引", "雑費旅費", "バス代", "電車代"}));
+    EXPECT_EQ(texts, (QStringList{"前年度より繰越", "商品売上", "売上値引", "雑費旅費", "バス代", "電車代",
+                                  "***** 合   計 *****"}));
     for (const QStringList &x : r.rows)
         EXPECT_NE(x.value(4), QStringLiteral("yz%"));
 }
@@ -229,9 +231,9 @@ TEST(SortViews, ColumnOrderWithSubtotalRows)
     EXPECT_TRUE(columnSortAllowed(kColumns, WCN));
     EXPECT_EQ(columnRefusedMessage(QStringLiteral("摘要")), QStringLiteral("「摘要」では使用できません。"));
     const ViewResult r = sortByColumn(book(), kColumns, WCN);
-    EXPECT_EQ(origin(r.rows).join(u','), QStringLiteral("1,S,4,3,S,2,5"));
+    EXPECT_EQ(origin(r.rows).join(u','), QStringLiteral("1,S,4,3,S,2,5,6"));
     EXPECT_EQ(r.rows[1].value(WTN), QStringLiteral("*** 小計 ***"));
-    EXPECT_EQ(numbers(r.rows).join(u','), QStringLiteral("1,2,3,4,5,6,7"));
+    EXPECT_EQ(numbers(r.rows).join(u','), QStringLiteral("1,2,3,4,5,6,7,8"));
 }
 
 ViewRowList dated(std::initializer_list<const char *> rows)
