@@ -1,5 +1,6 @@
 #include "analysis/SortViews.h"
 
+#include "analysis/ViewColumns.h"
 #include "ledger/BalanceCalculation.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ void renumber(ViewRowList &rows)
     }
 }
 
-ViewRowList dataRows(const ViewRowList &rows, const ColumnMap &c, QStringList *totals = nullptr)
+ViewRowList dataRows(const ViewRowList &rows, const ViewColumns &c, QStringList *totals = nullptr)
 {
     ViewRowList out;
     out.reserve(rows.size());
@@ -47,7 +48,7 @@ void appendTotals(ViewRowList &rows, const QStringList &totals)
 
 // Two or more rows without an account before the first one with an account
 // leave the view; one stays (usually the carry-forward row).
-void dropLeadingUnassigned(ViewRowList &rows, const ColumnMap &c, bool keepSubtotals)
+void dropLeadingUnassigned(ViewRowList &rows, const ViewColumns &c, bool keepSubtotals)
 {
     int n = 0;
     while (n < rows.size() && cellOf(rows[n], c.wkm()).isEmpty()
@@ -75,15 +76,16 @@ void stableSortBy(ViewRowList &rows, Key key)
     rows = std::move(sorted);
 }
 
-int accountColumn(const ColumnMap &c)
+int accountColumn(const ViewColumns &c)
 {
     return c.wkc() > 0 ? c.wkc() : c.wkm();
 }
 
 } // namespace
 
-ViewResult sortByAccount(const ViewRowList &rows, const ColumnMap &c)
+ViewResult sortByAccount(const ViewRowList &rows, const ColumnMap &columns)
 {
+    const ViewColumns c(columns);
     ViewResult r;
     QStringList totals;
     r.rows = dataRows(rows, c, &totals);
@@ -97,8 +99,9 @@ ViewResult sortByAccount(const ViewRowList &rows, const ColumnMap &c)
     return r;
 }
 
-ViewResult sortBySubAccount(const ViewRowList &rows, const ColumnMap &c)
+ViewResult sortBySubAccount(const ViewRowList &rows, const ColumnMap &columns)
 {
+    const ViewColumns c(columns);
     ViewResult r;
     QStringList totals;
     r.rows = dataRows(rows, c, &totals);
@@ -118,8 +121,9 @@ ViewResult sortBySubAccount(const ViewRowList &rows, const ColumnMap &c)
     return r;
 }
 
-bool columnSortAllowed(const ColumnMap &c, int column)
+bool columnSortAllowed(const ColumnMap &columns, int column)
 {
+    const ViewColumns c(columns);
     if (column <= 0)
         return false;
     for (int refused : {c.wmd(), c.wkc(), c.wkm(), c.wtc(), c.wtn(), c.wnk(), c.wsk(), c.wzk(), c.wmk()}) {
@@ -134,20 +138,21 @@ QString columnRefusedMessage(const QString &columnTitle)
     return QStringLiteral("「") + columnTitle + QStringLiteral("」では使用できません。");
 }
 
-ViewResult sortByColumn(const ViewRowList &rows, const ColumnMap &c, int column)
+ViewResult sortByColumn(const ViewRowList &rows, const ColumnMap &columns, int column)
 {
+    const ViewColumns c(columns);
     ViewResult r;
     QStringList totals;
     ViewRowList sorted = dataRows(rows, c, &totals);
     if (sorted.isEmpty() || column <= 0)
         return r;
     stableSortBy(sorted, [&](const QStringList &row) { return std::pair(cellOf(row, column), cellOf(row, c.wym())); });
-    const int columns = int(sorted.first().size());
+    const int width = int(sorted.first().size());
     auto subtotal = [&] {
-        QStringList cells(columns);
-        if (c.wtn() > 0 && c.wtn() < columns)
+        QStringList cells(width);
+        if (c.wtn() > 0 && c.wtn() < width)
             cells[c.wtn()] = kSubtotalRowText;
-        if (c.wmk() > 0 && c.wmk() < columns)
+        if (c.wmk() > 0 && c.wmk() < width)
             cells[c.wmk()] = rowkind::SK;
         return cells;
     };
@@ -172,8 +177,9 @@ QString dateSortRangeQuestion(int top, int bottom)
     return QString::number(top) + QStringLiteral("～") + QString::number(bottom) + QStringLiteral("行目まで並べ替えます。");
 }
 
-DateSortResult sortByDate(const ViewRowList &rows, const ColumnMap &c, int first, int last)
+DateSortResult sortByDate(const ViewRowList &rows, const ColumnMap &columns, int first, int last)
 {
+    const ViewColumns c(columns);
     DateSortResult r;
     r.rows = rows;
     first = qMax(1, first);

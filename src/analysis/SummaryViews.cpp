@@ -1,5 +1,6 @@
 #include "analysis/SummaryViews.h"
 
+#include "analysis/ViewColumns.h"
 #include "util/Amount.h"
 
 #include <QDate>
@@ -8,14 +9,14 @@ namespace cashbook {
 
 namespace {
 
-bool isGrandTotal(const QStringList &row, const ColumnMap &c)
+bool isGrandTotal(const QStringList &row, const ViewColumns &c)
 {
     return c.wmk() > 0 && row.value(c.wmk()) == rowkind::NGK;
 }
 
 // Keeps the rows `keep` accepts, renumbered from 1; the grand total row never.
 template<typename Keep>
-ViewRowList keepRows(const ViewRowList &rows, const ColumnMap &c, Keep keep)
+ViewRowList keepRows(const ViewRowList &rows, const ViewColumns &c, Keep keep)
 {
     ViewRowList out;
     for (const QStringList &row : rows) {
@@ -39,7 +40,7 @@ ViewResult made(ViewRowList rows, const QString &refusal)
     return r;
 }
 
-int yearCodeOf(const QStringList &row, const ColumnMap &c)
+int yearCodeOf(const QStringList &row, const ViewColumns &c)
 {
     const QString code = c.wym() > 0 ? row.value(c.wym()) : QString();
     if (code.size() != 8)
@@ -66,9 +67,10 @@ QString unknownAccountMessage(int row, const QString &name)
     return QString::number(row) + QStringLiteral("行目の") + name + QStringLiteral("は科目リストにありません。");
 }
 
-ViewResult accountSummary(const ViewRowList &rows, const ColumnMap &c, const QString &name, bool subAccount,
+ViewResult accountSummary(const ViewRowList &rows, const ColumnMap &columns, const QString &name, bool subAccount,
                           bool clearFirstMark)
 {
+    const ViewColumns c(columns);
     const int col = subAccount ? c.skm() : c.wkm();
     if (col <= 0 || name.isEmpty())
         return made({}, accountNotFoundMessage(name));
@@ -79,8 +81,9 @@ ViewResult accountSummary(const ViewRowList &rows, const ColumnMap &c, const QSt
     return r;
 }
 
-ViewResult textSummary(const ViewRowList &rows, const ColumnMap &c, TextField field, const QString &text)
+ViewResult textSummary(const ViewRowList &rows, const ColumnMap &columns, TextField field, const QString &text)
 {
+    const ViewColumns c(columns);
     const int col = field == TextField::Description ? c.wtn() : c.wcn();
     if (col <= 0 || text.isEmpty())
         return made({}, textNotFoundMessage(text));
@@ -96,14 +99,15 @@ ViewResult searchSummary(const ViewRowList &rows, int column, const QString &tex
         scanned.removeLast();
     if (column <= 0)
         return made({}, kSearchNotFoundMessage);
-    return made(keepRows(scanned, ColumnMap(),
+    return made(keepRows(scanned, ViewColumns(ColumnMap()),
                          [&](const QStringList &row) { return row.value(column).contains(text) != except; }),
                 kSearchNotFoundMessage);
 }
 
-ViewResult dateSummary(const ViewRowList &rows, const ColumnMap &c, int from, int to, bool monthDayOnly,
+ViewResult dateSummary(const ViewRowList &rows, const ColumnMap &columns, int from, int to, bool monthDayOnly,
                        int balanceDecimals)
 {
+    const ViewColumns c(columns);
     ViewResult r = made(keepRows(rows, c,
                                  [&](const QStringList &row) {
                                      const QString mark = c.wmk() > 0 ? row.value(c.wmk()) : QString();
@@ -149,9 +153,10 @@ int enteredDate(const QString &digits, const EraSettings &era, int thisYear)
     }
 }
 
-ViewResult allAccountSummary(const ViewRowList &rows, const ColumnMap &c, const QList<AccountEntry> &accounts,
+ViewResult allAccountSummary(const ViewRowList &rows, const ColumnMap &columns, const QList<AccountEntry> &accounts,
                              const AllAccountOptions &o, QStringList *unknown)
 {
+    const ViewColumns c(columns);
     ViewResult r;
     const int wkm = c.wkm();
     QStringList wrong;
@@ -198,7 +203,7 @@ ViewResult allAccountSummary(const ViewRowList &rows, const ColumnMap &c, const 
         }
     }
 
-    const int columns = rows.isEmpty() ? 0 : int(rows.first().size());
+    const int width = rows.isEmpty() ? 0 : int(rows.first().size());
     for (const AccountEntry &account : accounts) {
         if (account.name.isEmpty())
             continue;
@@ -211,9 +216,9 @@ ViewResult allAccountSummary(const ViewRowList &rows, const ColumnMap &c, const 
         }
         if (in.isZero() && out.isZero())
             continue;
-        QStringList cells(columns);
+        QStringList cells(width);
         auto put = [&](int col, const QString &text) {
-            if (col > 0 && col < columns)
+            if (col > 0 && col < width)
                 cells[col] = text;
         };
         cells[0] = QString::number(r.rows.size() + 1);
