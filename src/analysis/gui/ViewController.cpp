@@ -3,6 +3,7 @@
 #include "analysis/SortViews.h"
 #include "analysis/ViewCommands.h"
 #include "analysis/gui/ViewDialogs.h"
+#include "layout/FrameRecords.h"
 #include "ledger/Book.h"
 #include "ledger/gui/LedgerFileController.h"
 #include "ledger/gui/LedgerGrid.h"
@@ -176,12 +177,24 @@ void ViewController::onUndoAvailable(bool available)
     if (available || !m_shown)
         return;
     Book &book = m_window.book();
+    const bool accountSummary = m_item == QLatin1String("KamokuSerch");
     m_shown = false;
     m_item.clear();
     book.setUndoHeldBack(false);
     book.setCalculationView(LedgerView::Ledger);
     if (book.rowsOwner().book == m_generation) {
         m_window.setTitleBox(m_oldTitle);
+        // The account summary may have been printed with its own title: the
+        // layout's title frames take the ledger's back.
+        if (accountSummary) {
+            FrameTable &frames = book.frames();
+            for (int i = 0; i < frames.count; ++i) {
+                if (frames[i].wakuKind == wakukind::Title) {
+                    frames[i].MojiStr = m_oldTitle;
+                    frames[i].StrRec = QStringList{m_oldTitle};
+                }
+            }
+        }
         if (!m_path.isEmpty()) {
             const QString native = QDir::toNativeSeparators(m_path);
             m_window.setCaption(m_oldTitle + QStringLiteral("（") + native + QStringLiteral("）"));

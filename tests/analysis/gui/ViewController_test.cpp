@@ -1,4 +1,5 @@
 #include "analysis/gui/ViewDialogs.h"
+#include "layout/FrameRecords.h"
 #include "ledger/Book.h"
 #include "ledger/GspFile.h"
 #include "ledger/gui/LedgerGrid.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -160,8 +162,21 @@ TEST_F(ViewControllerTest, AccountSummaryShowsItsRowsAndUndoReturnsTheLedger)
     EXPECT_EQ(descriptions(), (QStringList{"商品売上", "売上値引", kTotal}));
     EXPECT_TRUE(action("KamokuSerch")->isChecked());
 
+    FrameTable &frames = window->book().frames();
+    int titleFrame = -1;
+    for (int i = 0; i < frames.count && titleFrame < 0; ++i) {
+        if (frames[i].wakuKind == wakukind::Title)
+            titleFrame = i;
+    }
+    if (titleFrame < 0) {
+        titleFrame = frames.count++;
+        frames[titleFrame].wakuKind = wakukind::Title;
+    }
+    frames[titleFrame].MojiStr = QStringLiteral("売上（科目別集計表）");
+
     press(Qt::Key_Z);
     expectLedgerBack();
+    EXPECT_EQ(frames[titleFrame].MojiStr, openedTitle);
     EXPECT_TRUE(listEditor->isEnabled());
     EXPECT_FALSE(action("KamokuSerch")->isChecked());
 }
@@ -294,6 +309,35 @@ TEST_F(ViewControllerTest, DateOrderChangesTheBookAndOneUndoTakesItBack)
     EXPECT_FALSE(action("ymdSort")->isChecked());
     press(Qt::Key_Z);
     EXPECT_TRUE(table() == opened);
+}
+
+// Leaving every kind of view gives the same saved file as before it.
+TEST_F(ViewControllerTest, LeavingAViewSavesTheBookByteForByte)
+{
+    auto saved = [this] {
+        answer = msgresult::OK;
+        action("FileSaveItem")->trigger();
+        QFile f(window->book().path());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray before = saved();
+    ASSERT_FALSE(before.isEmpty());
+    const struct
+    {
+        const char *item;
+        QStringList texts;
+    } views[] = {
+        {"KamokuSerch", {"旅費"}}, {"TekiyouSerch", {"売上"}}, {"TSerch", {"代"}},
+        {"ymdSerch", {"20260301", "20260331"}}, {"kamokuAll", {}}, {"KamokuSort", {}},
+    };
+    for (const auto &v : views) {
+        answerDialog(v.texts);
+        action(v.item)->trigger();
+        EXPECT_FALSE(action("Undo4")->isChecked() && action("Undo3")->isChecked()) << v.item;
+        press(Qt::Key_Z);
+        EXPECT_EQ(saved(), before) << v.item;
+    }
 }
 
 } // namespace
