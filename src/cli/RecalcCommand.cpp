@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/DepositCli.h"
 #include "cli/LedgerFileReaders.h"
 
 #include "ledger/BalanceCalculation.h"
@@ -29,9 +30,17 @@ int runRecalc(const QStringList &arguments)
     QString pageList = takeOption(args, QStringLiteral("--page-flags"));
     const QString comList =
         flagOption(args, QStringLiteral("--comlist"), QString::fromLatin1(kDefaultComList), kFlagStringLength);
+    if (!args.isEmpty() && isDepositBookName(args.last())) {
+        // A deposit book takes its columns from "--root DIR" when given.
+        const QString path = args.takeLast();
+        DepositBook book = readDepositForCli(args, path);
+        ledger = CliLedger{book.keys, std::move(book.table), QString()};
+        args.append(path);
+    }
     if (args.size() != 1)
-        throw CliError{QStringLiteral("usage: recalc [--page-flags S] [--comlist S] FILE")};
-    ledger = readLedgerFile(args.first());
+        throw CliError{QStringLiteral("usage: recalc [--page-flags S] [--comlist S] [--root DIR] FILE")};
+    if (ledger.keys.isEmpty())
+        ledger = readLedgerFile(args.first());
     if (pageList.isNull())
         pageList = ledger.pageList.isEmpty() ? kNewLedgerPageList : ledger.pageList;
     else if (pageList.size() != kNewLedgerPageList.size())
@@ -55,7 +64,7 @@ int runRecalc(const QStringList &arguments)
 }
 
 const bool registered = registerCommand(
-    {QStringLiteral("recalc"), QStringLiteral("recalc [--page-flags S] [--comlist S] FILE.tsv|FILE.gsp"), &runRecalc});
+    {QStringLiteral("recalc"), QStringLiteral("recalc [--page-flags S] [--comlist S] [--root DIR] FILE.tsv|FILE.gsp|FILE.csv"), &runRecalc});
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/DepositCli.h"
 #include "cli/GspCli.h"
 #include "cli/ListCli.h"
 
@@ -6,7 +7,8 @@ namespace cashbook::cli {
 
 namespace {
 
-// Reads a cash book or a list file and writes it again; nothing is written
+// Reads a cash book, a deposit book, a list file or the bank account list and
+// writes it again; nothing is written
 // when the read fails.
 int runResave(const QStringList &arguments)
 {
@@ -15,6 +17,13 @@ int runResave(const QStringList &arguments)
         throw CliError{QStringLiteral("usage: resave [--root DIR] IN OUT")};
     const QString out = args.takeLast();
     const QString in = args.takeLast();
+    if (isBankAccountFileName(in)) {
+        if (!args.isEmpty())
+            throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};
+        return resaveBankAccountFile(in, out);
+    }
+    if (isDepositBookName(in))
+        return resaveDepositBook(args, in, out);
     if (isListFileName(in)) {
         if (!args.isEmpty())
             throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};

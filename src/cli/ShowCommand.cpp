@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/DepositCli.h"
 #include "cli/GspCli.h"
 #include "cli/ListCli.h"
 
@@ -6,14 +7,28 @@ namespace cashbook::cli {
 
 namespace {
 
-// The rows of a cash book as stored, one tab-separated line each, after a
-// line of the column keys; or the rows of a list file.
+// The rows of a cash book or a deposit book as stored, one tab-separated line
+// each, after a line of the column keys; the rows of a list file; or the
+// accounts of the bank account list.
 int runShow(const QStringList &arguments)
 {
     QStringList args = arguments;
     if (args.isEmpty())
         throw CliError{QStringLiteral("usage: show [--root DIR] FILE")};
     const QString path = args.takeLast();
+    if (isBankAccountFileName(path)) {
+        if (!args.isEmpty())
+            throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};
+        return showBankAccountFile(path);
+    }
+    if (isDepositBookName(path)) {
+        // A damaged book prints what was read before the error.
+        const DepositBook book = readDepositForCli(args, path, &printDepositBook);
+        if (!args.isEmpty())
+            throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};
+        printDepositBook(book);
+        return 0;
+    }
     if (isListFileName(path)) {
         if (!args.isEmpty())
             throw CliError{QStringLiteral("unexpected argument: %1").arg(args.first())};

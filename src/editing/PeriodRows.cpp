@@ -96,16 +96,20 @@ void fillCarryForwardRow(LedgerTable &table, const ColumnMap &columns, int row, 
     table.setCell(columns.wmk(), row, texts.mark);
 }
 
-// The date of a period total ending at `row`: from the nearest year code at
-// or above it; empty when there is none.
-QString periodTotalYearCode(const LedgerTable &table, const ColumnMap &columns, int row, Period period)
+// The date of a period total ending at `row`: a daily total is dated by the
+// calendar picker's date; a monthly total by the last day of the month of the
+// nearest year code at or above it (empty when there is none).
+QString periodTotalYearCode(const LedgerTable &table, const ColumnMap &columns, int row, Period period,
+                            const PickerDate &picker)
 {
+    if (period == Period::Day) {
+        const QDate day(picker.year, picker.month, picker.day);
+        return day.isValid() ? yearCodeOf(day) : QString();
+    }
     for (int r = qMin(row, table.rowCount() - 1); r >= 1; --r) {
         const QDate d = dateOfYearCode(table.cell(columns.wym(), r));
         if (!d.isValid())
             continue;
-        if (period == Period::Day)
-            return yearCodeOf(d);
         return yearCodeOf(QDate(d.year(), d.month(), d.daysInMonth()));
     }
     return {};
@@ -115,7 +119,7 @@ QString periodTotalYearCode(const LedgerTable &table, const ColumnMap &columns, 
 void writePeriodTotalRows(LedgerTable &table, const ColumnMap &columns, int at, Period period,
                           const PeriodContext &ctx, QStringList &messages)
 {
-    const QString code = periodTotalYearCode(table, columns, at, period);
+    const QString code = periodTotalYearCode(table, columns, at, period, ctx.today);
     const QString date = code.isEmpty() ? QString() : dateCellForYearCode(code, ctx.modes, ctx.era);
     if (!code.isEmpty())
         makeRow1Receipts(table, columns, kTotalWhy, messages);

@@ -194,6 +194,11 @@ PasteOutcome pasteText(LedgerTable &table, const ColumnMap &columns, const GridC
     const bool hasBreak = request.text.contains(u'\n') || request.text.contains(u'\r');
     const bool cellValues = request.cellValues || (hasBreak && !request.fromThisWindow);
     if (!request.wholeRows && !cellValues) {
+        EncodeError bad;
+        if (!encodeCp932(request.text, &bad)) {
+            out.result = Result::failure(unstorableCharacterMessage(bad.character), MsgKind::Warning);
+            return out;
+        }
         out.kind = PasteOutcome::Kind::Fragment;
         out.fragment = request.text;
         return out;
@@ -281,6 +286,30 @@ PasteOutcome pasteText(LedgerTable &table, const ColumnMap &columns, const GridC
     table.endBulkChange();
     out.firstRow = sel.top;
     out.lastRow = sel.top + int(expanded.size()) - 1;
+    return out;
+}
+
+FragmentPaste cellWithFragment(const LedgerTable &table, const GridColumnFormats &formats, int col, int row,
+                               const QString &fragment)
+{
+    FragmentPaste out;
+    QString text = table.cell(col, row) + fragment;
+    text.remove(u'\r');
+    text.remove(u'\n');
+    EncodeError bad;
+    if (!encodeCp932(text, &bad)) {
+        out.result = Result::failure(unstorableCharacterMessage(bad.character), MsgKind::Warning);
+        return out;
+    }
+    if (formats.isNumber(col)) {
+        const std::optional<QString> shown = pastedAmount(formats.column(col), text);
+        if (!shown) {
+            out.result = Result::failure(kPasteNotNumberMessage, MsgKind::Warning);
+            return out;
+        }
+        text = *shown;
+    }
+    out.text = text;
     return out;
 }
 

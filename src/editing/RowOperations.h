@@ -116,4 +116,16 @@ PasteOutcome pasteText(LedgerTable &table, const ColumnMap &columns, const GridC
 // The lines and cells of clipboard text.
 QList<QStringList> clipboardLines(const QString &text);
 
+// A pasted text without line breaks appended to a cell (the standard input
+// mode keeps no caret): the cell's new text, or a refusal when the code page
+// cannot hold it or an amount cell would not read as a number; an amount is
+// given in its column's format.
+struct [[nodiscard]] FragmentPaste
+{
+    Result result = Result::success();
+    QString text;
+};
+FragmentPaste cellWithFragment(const LedgerTable &table, const GridColumnFormats &formats, int col, int row,
+                               const QString &fragment);
+
 } // namespace cashbook

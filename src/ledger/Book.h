@@ -75,6 +75,12 @@ public:
     const FrameTable &frames() const { return m_file.frames; }
     const GspBook &fileContent() const { return m_file; }
 
+    // The account and description lists the book records as its own.
+    const QString &accountListPath() const { return m_file.accountListPath; }
+    void setAccountListPath(const QString &path) { m_file.accountListPath = path; }
+    const QString &descriptionListPath() const { return m_file.descriptionListPath; }
+    void setDescriptionListPath(const QString &path) { m_file.descriptionListPath = path; }
+
     const QString &title() const { return m_file.title; }
     // The title, or the kind's name while it has none.
     QString displayTitle() const;

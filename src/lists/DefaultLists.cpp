@@ -88,6 +88,17 @@ QList<ListRow> commonDescriptions()
     });
 }
 
+QList<ListRow> sampleClients()
+{
+    return rowsOf({
+        {u"C01", u"有限会社みどり文具店", u""},
+        {u"C02", u"株式会社北斗運輸", u""},
+        {u"C03", u"ひばり食品株式会社", u""},
+        {u"C04", u"青葉設備工業", u""},
+        {u"C05", u"さくら印刷合同会社", u""},
+    });
+}
+
 } // namespace
 
 QList<DefaultList> defaultLists()
@@ -96,6 +107,7 @@ QList<DefaultList> defaultLists()
         {QStringLiteral("kamoku3.kmd"), ListKind::Accounts, generalAccounts()},
         {QStringLiteral("kamoku4.kmd"), ListKind::Accounts, corporateAccounts()},
         {QStringLiteral("tekiyou.tkd"), ListKind::Descriptions, commonDescriptions()},
+        {QStringLiteral("kokyaku.cld"), ListKind::Clients, sampleClients()},
     };
 }
 

@@ -11,8 +11,8 @@ namespace cashbook {
 
 // The lists the first run places in the CashCode folder: kamoku3.kmd (general
 // and household accounts, the default current list), kamoku4.kmd (corporate
-// accounts) and tekiyou.tkd (common descriptions, each tied to an account of
-// kamoku3.kmd).
+// accounts), tekiyou.tkd (common descriptions, each tied to an account of
+// kamoku3.kmd) and kokyaku.cld (a few clients).
 struct DefaultList
 {
     QString fileName;

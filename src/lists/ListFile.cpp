@@ -35,7 +35,9 @@ bool splitRow(QStringView line, QStringList &fields)
             return false;
         fields.append(item.toString());
     }
-    if (fields.isEmpty())
+    // An empty line is an empty row (a file touched in a text editor often
+    // ends in one); only a line with text but no field is damage.
+    if (fields.isEmpty() && !line.trimmed().isEmpty())
         return false;
     while (fields.size() < kFieldCount)
         fields.append(QString());

@@ -55,6 +55,7 @@ const SampleRule kSampleRules[] = {
     {u"kamoku3.kmd", u"CashCode", false},
     {u"kamoku4.kmd", u"CashCode", false},
     {u"tekiyou.tkd", u"CashCode", false},
+    {u"kokyaku.cld", u"CashCode", false},
 };
 
 // Copy through a temporary name so that an interrupted copy never leaves a

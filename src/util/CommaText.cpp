@@ -149,43 +149,76 @@ QStringList fromCommaText(const QString &text)
     return items;
 }
 
-QString joinCsvLine(const QStringList &fields)
+void appendCsvField(QString &out, QStringView field, CsvQuotes quotes)
+{
+    if (quotes == CsvQuotes::Doubled && field.contains(u'"')) {
+        out += u'"';
+        qsizetype from = 0;
+        for (qsizetype q = field.indexOf(u'"'); q >= 0; q = field.indexOf(u'"', from)) {
+            out += field.sliced(from, q + 1 - from);
+            out += u'"';
+            from = q + 1;
+        }
+        out += field.sliced(from);
+        out += u'"';
+    } else if (field.contains(u',')) {
+        out += u'"';
+        out += field;
+        out += u'"';
+    } else {
+        out += field;
+    }
+    out += u',';
+}
+
+QString joinCsvLine(const QStringList &fields, CsvQuotes quotes)
 {
     QString out;
-    for (const QString &f : fields) {
-        if (f.contains(QLatin1Char(',')))
-            out += QLatin1Char('"') + f + QLatin1Char('"');
-        else
-            out += f;
-        out += QLatin1Char(',');
-    }
+    for (const QString &f : fields)
+        appendCsvField(out, f, quotes);
     return out;
 }
 
-QStringList splitCsvLine(const QString &line)
+bool CsvLineReader::next(QStringView &field)
+{
+    const qsizetype n = m_line.size();
+    if (m_pos >= n)
+        return false;
+    if (m_line[m_pos] != u'"') {
+        const qsizetype comma = m_line.indexOf(u',', m_pos);
+        const qsizetype end = comma < 0 ? n : comma;
+        field = m_line.sliced(m_pos, end - m_pos);
+        m_pos = comma < 0 ? n : comma + 1;
+        return true;
+    }
+    // A quoted field runs to the next quote; the character after it (the
+    // comma) is skipped.
+    const qsizetype start = m_pos + 1;
+    qsizetype close = m_line.indexOf(u'"', start);
+    if (m_quotes == CsvQuotes::Doubled && close >= 0 && close + 1 < n && m_line[close + 1] == u'"') {
+        m_unquoted.resize(0);
+        qsizetype from = start;
+        while (close >= 0 && close + 1 < n && m_line[close + 1] == u'"') {
+            m_unquoted += m_line.sliced(from, close + 1 - from);
+            from = close + 2;
+            close = m_line.indexOf(u'"', from);
+        }
+        m_unquoted += close < 0 ? m_line.sliced(from) : m_line.sliced(from, close - from);
+        field = m_unquoted;
+    } else {
+        field = close < 0 ? m_line.sliced(start) : m_line.sliced(start, close - start);
+    }
+    m_pos = close < 0 ? n : close + 2;
+    return true;
+}
+
+QStringList splitCsvLine(QStringView line, CsvQuotes quotes)
 {
     QStringList fields;
-    const qsizetype n = line.size();
-    qsizetype p = 0;
-    while (p < n) {
-        if (line.at(p) == u'"') {
-            const qsizetype close = line.indexOf(QLatin1Char('"'), p + 1);
-            if (close < 0) {
-                fields.append(line.mid(p + 1));
-                break;
-            }
-            fields.append(line.mid(p + 1, close - p - 1));
-            p = close + 2; // the closing quote and the comma after it
-        } else {
-            const qsizetype comma = line.indexOf(QLatin1Char(','), p);
-            if (comma < 0) {
-                fields.append(line.mid(p));
-                break;
-            }
-            fields.append(line.mid(p, comma - p));
-            p = comma + 1;
-        }
-    }
+    CsvLineReader reader(line, quotes);
+    QStringView field;
+    while (reader.next(field))
+        fields.append(field.toString());
     return fields;
 }
 

@@ -40,7 +40,34 @@ private:
 // The CSV line rule of deposit books, the clipboard, transfers and CSV
 // exchange: every field is followed by a comma; only a field holding a comma
 // is quoted, and nothing is escaped.
-QString joinCsvLine(const QStringList &fields);
-QStringList splitCsvLine(const QString &line);
+// With QuotesDoubled a field holding a double quote is quoted too, its quotes
+// doubled, and a quoted field reads doubled quotes as one, so that such a
+// field comes back unchanged; lines without quotes inside fields are the same
+// in both forms.
+enum class CsvQuotes { AsIs, Doubled };
+QString joinCsvLine(const QStringList &fields, CsvQuotes quotes = CsvQuotes::AsIs);
+QStringList splitCsvLine(QStringView line, CsvQuotes quotes = CsvQuotes::AsIs);
+// One field of joinCsvLine and its comma, appended to `out`.
+void appendCsvField(QString &out, QStringView field, CsvQuotes quotes = CsvQuotes::AsIs);
+
+// The fields of a line one at a time, as splitCsvLine splits them, without
+// copying the text.
+class CsvLineReader final
+{
+public:
+    // `line` must outlive the reader and the fields it gives.
+    CsvLineReader(QStringView line, CsvQuotes quotes = CsvQuotes::AsIs) : m_line(line), m_quotes(quotes) {}
+
+    // The next field; false when there is none left. The field views the
+    // line or, for a quoted field with doubled quotes, a buffer of the reader
+    // that the next call overwrites.
+    bool next(QStringView &field);
+
+private:
+    QStringView m_line;
+    CsvQuotes m_quotes;
+    qsizetype m_pos = 0;
+    QString m_unquoted;
+};
 
 } // namespace cashbook

@@ -95,8 +95,8 @@ TEST(PeriodRows, PeriodTotalsCloseTheMonthOrTheDayOfTheNearestYearCode)
          "01.05.31|*** 月次累計 ***||TRK|20190531"},
         {"month and day only", "20241115", true, true, Period::Month, "11.30|*** 月次計   ***||TGK|20241130",
          "11.30|*** 月次累計 ***||TRK|20241130"},
-        {"a day", "20240603", false, false, Period::Day, "2024.06.03|*** 日次計   ***||TGK|20240603",
-         "2024.06.03|*** 日次累計 ***||TRK|20240603"},
+        {"a day: the picker's date", "20240603", false, false, Period::Day, "2026.05.20|*** 日次計   ***||TGK|20260520",
+         "2026.05.20|*** 日次累計 ***||TRK|20260520"},
     };
     for (const Case &c : cases) {
         LedgerTable t = ledger({{"x", "20240101", "row1", "", "NKR"}, {"y", c.code, "entry", "500", {}}, {}, {}});
@@ -227,8 +227,9 @@ TEST(PeriodRows, TheNewPageCarriesIntoTheNextDayOrMonth)
     closedMonth.append({"2024.12.31", "20241231", "*** 月次累計 ***", {}, "TRK"});
     closedMonth.append(Row{});
     const QList<Case> cases = {
+        // The daily total takes the picker's date (2026.05.20), the carry-forward the day after.
         {"a daily ledger", u'2', datedRows(3, "2024.02.", "202402") + QList<Row>{{}}, 10, 11,
-         "2024.02.04|前日繰越|10,000|HKR|20240204"},
+         "2026.05.21|前日繰越|10,000|HKR|20260521"},
         {"the year turns after a closed December", u'1', closedMonth, 26, 27,
          "2025.01.01|前月繰越|10,000|TKR|20250101"},
         {"no page length: right after the totals", u'1', datedRows(3) + QList<Row>{{}}, 0, 6,

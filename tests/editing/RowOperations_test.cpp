@@ -322,3 +322,47 @@ TEST(RowOperations, RemovalProtectsRowOneAndTheGrandTotal)
     clearCells(t, CellRange{kCols.wtn(), 1, kCols.wnk(), 2});
     EXPECT_EQ(column(t, kCols.wtn()), (QStringList{"", "", "r3", kGrandTotalRowText}));
 }
+
+namespace {
+
+// Text without line breaks pasted where no caret is kept: appended, checked
+// for the code page and, in an amount cell, for a number.
+TEST(RowOperations, AFragmentAppendedToACellIsCheckedTable)
+{
+    struct Case
+    {
+        const char *what;
+        int col;
+        const char16_t *before, *fragment;
+        bool refused;
+        const char16_t *after;
+    };
+    const Case cases[] = {
+        {"text is appended", kCols.wtn(), u"電車", u"代", false, u"電車代"},
+        {"an amount is formatted", kCols.wsk(), u"1,2", u"345", false, u"12,345"},
+        {"letters in an amount are refused", kCols.wsk(), u"12", u"abc", true, u"12"},
+        {"a character outside the code page is refused", kCols.wtn(), u"memo", u"😀", true, u"memo"},
+    };
+    for (const Case &c : cases) {
+        LedgerTable t = ledger(2);
+        t.setCell(c.col, 1, QString::fromUtf16(c.before));
+        const FragmentPaste out = cellWithFragment(t, amountFormats(), c.col, 1, QString::fromUtf16(c.fragment));
+        EXPECT_EQ(out.result.failed(), c.refused) << c.what;
+        if (!c.refused)
+            t.setCell(c.col, 1, out.text);
+        EXPECT_EQ(t.cell(c.col, 1), QString::fromUtf16(c.after)) << c.what;
+    }
+}
+
+TEST(RowOperations, AFragmentThePageCannotHoldIsRefusedBeforeTheCaret)
+{
+    LedgerTable t = ledger(2);
+    PasteRequest request;
+    request.text = QStringLiteral("a😀");
+    request.selection = cell(kCols.wtn(), 1);
+    const PasteOutcome out = pasteText(t, kCols, amountFormats(), request);
+    EXPECT_TRUE(out.result.failed());
+    EXPECT_EQ(out.kind, PasteOutcome::Kind::Nothing);
+}
+
+} // namespace

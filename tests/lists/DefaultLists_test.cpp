@@ -22,10 +22,11 @@ TEST(DefaultLists, SamplesCommandWritesTheListsTheFirstRunInstalls)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QDir out(dir.path());
     // The first lines as the list writer puts them.
-    const struct { const char *file; const char *firstLines; } cases[] = {
-        {"kamoku3.kmd", "1,100,現金,1,\r\n2,110,普通預金,1,\r\n"},
-        {"kamoku4.kmd", "1,1111,現金,1,\r\n2,1121,当座預金,1,\r\n"},
-        {"tekiyou.tkd", "1,1,電車代,旅費交通費,\r\n2,2,バス代,旅費交通費,\r\n"},
+    const struct { const char *file; const char *firstLines; int minRows; } cases[] = {
+        {"kamoku3.kmd", "1,100,現金,1,\r\n2,110,普通預金,1,\r\n", 21},
+        {"kamoku4.kmd", "1,1111,現金,1,\r\n2,1121,当座預金,1,\r\n", 21},
+        {"tekiyou.tkd", "1,1,電車代,旅費交通費,\r\n2,2,バス代,旅費交通費,\r\n", 21},
+        {"kokyaku.cld", "1,C01,有限会社みどり文具店,,\r\n2,C02,株式会社北斗運輸,,\r\n", 5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -33,14 +34,14 @@ TEST(DefaultLists, SamplesCommandWritesTheListsTheFirstRunInstalls)
         EXPECT_TRUE(bytes.startsWith(*encodeCp932(QString::fromUtf8(c.firstLines))));
         const ListReadResult read = parseListBytes(bytes);
         EXPECT_TRUE(read.ok()) << read.message.toStdString();
-        EXPECT_GT(read.rows.size(), 20);
+        EXPECT_GE(read.rows.size(), c.minRows);
     }
 }
 
 TEST(DefaultLists, CodesAreUniqueAndDescriptionsNameOfferedAccounts)
 {
     const QList<DefaultList> lists = defaultLists();
-    ASSERT_EQ(lists.size(), 3);
+    ASSERT_EQ(lists.size(), 4);
     for (const DefaultList &list : lists) {
         QSet<QString> codes;
         for (const ListRow &row : list.rows) {

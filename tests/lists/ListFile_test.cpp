@@ -97,7 +97,6 @@ TEST(ListFileReader, DamagedLineGivesTheRowsBeforeItReadOnly)
     const Case cases[] = {
         {"blank inside an unquoted name", "1,101,現金,1,\r\n2,131,普通 預金,1,\r\n3,132,定期,1,\r\n"sv, 1, "2 行目"},
         {"quote left open", "1,101,現金,1,\r\n2,102,小口現金,1,\r\n3,131,\"普通,1,\r\n"sv, 2, "3 行目"},
-        {"empty line", "1,101,現金,1,\r\n\r\n3,132,定期,1,\r\n"sv, 1, "2 行目"},
         {"NUL inside a line", "1,101,現金,1,\r\n2,102,小口現金,1,\r\n3,131,普通\0預金,1,4\r\n"sv, 2, "3 行目"},
     };
     for (const Case &c : cases) {
@@ -107,6 +106,18 @@ TEST(ListFileReader, DamagedLineGivesTheRowsBeforeItReadOnly)
         EXPECT_EQ(read.rows.size(), c.rowsRead);
         EXPECT_TRUE(read.message.contains(QString::fromUtf8(c.lineNumber))) << read.message.toStdString();
     }
+}
+
+// An empty line (a file ending in an extra CR LF after a text editor) is an
+// empty row, not damage: the list stays writable and the rows after it count.
+TEST(ListFileReader, AnEmptyLineIsAnEmptyRow)
+{
+    const ListReadResult read = parseListText(QStringLiteral("1,101,現金,1,\r\n\r\n3,132,定期,1,\r\n\r\n"));
+    EXPECT_FALSE(read.readOnly) << read.message.toStdString();
+    ASSERT_EQ(read.rows.size(), 4);
+    EXPECT_EQ(read.rows.at(1).code, QString());
+    EXPECT_EQ(read.rows.at(1).name, QString());
+    EXPECT_EQ(read.rows.at(2).code, QStringLiteral("132"));
 }
 
 TEST(ListFileReader, BytesOutsideTheCodePageEndTheRows)

@@ -108,3 +108,20 @@ TEST(CsvLine, EmptyTailGivesNoFieldAndEmptyLineNone)
     EXPECT_EQ(splitCsvLine(QStringLiteral("a,b")), QStringList({"a", "b"}));
     EXPECT_EQ(splitCsvLine(QStringLiteral("\"x,y\"")), QStringList({"x,y"}));
 }
+
+TEST(CsvLine, DoubledQuotesKeepAQuoteInsideAField)
+{
+    struct Case { QStringList fields; const char *line; };
+    const Case cases[] = {
+        {{"say \"hi\""}, "\"say \"\"hi\"\"\","},
+        {{"\"", "a,b", ""}, "\"\"\"\",\"a,b\",,"},
+        {{"kiv", "年月日", "摘要"}, "kiv,年月日,摘要,"}, // nothing to quote: the same as the plain form
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(joinCsvLine(c.fields, CsvQuotes::Doubled), QString::fromUtf8(c.line));
+        EXPECT_EQ(splitCsvLine(QString::fromUtf8(c.line), CsvQuotes::Doubled), c.fields) << c.line;
+    }
+    // A quote inside an unquoted field, as the plain form writes it, reads the same.
+    EXPECT_EQ(splitCsvLine(QStringLiteral("say \"hi\","), CsvQuotes::Doubled), QStringList({"say \"hi\""}));
+    EXPECT_EQ(splitCsvLine(QStringLiteral("\"ab\"\"c"), CsvQuotes::Doubled), QStringList({"ab\"c"}));
+}

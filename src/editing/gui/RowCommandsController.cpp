@@ -362,8 +362,15 @@ void RowCommandsController::paste()
             grid->pasteText(editor.leftText() + text + editor.rightText());
         } else {
             const int col = grid->currentCol(), row = grid->currentRow();
+            const FragmentPaste pasted = cellWithFragment(book.table(), grid->columnFormats(), col, row, text);
+            if (!pasted.result) {
+                warn(pasted.result);
+                return;
+            }
             book.takeUndoSnapshot(row);
-            book.table().setCell(col, row, book.table().cell(col, row) + text);
+            book.table().setCell(col, row, pasted.text);
+            if (grid->isNumberColumn(col))
+                recalculate();
         }
         book.setModified(true);
         return;
@@ -454,6 +461,9 @@ void RowCommandsController::showStart()
     }
     Q_EMIT book.rowCountChanged(book.table().rowCount());
     recalculate();
+    // The file may hold edits saved since the book was opened: what the
+    // screen now shows is not saved.
+    book.setModified(true);
     m_window.grid()->updateCell();
     m_window.commands().refreshAvailability();
 }

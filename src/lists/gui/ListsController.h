@@ -1,30 +1,63 @@
 #pragma once
 
 #include "editing/AccountLookup.h"
+#include "lists/ListPicks.h"
+#include "lists/MasterLists.h"
 
 #include <QObject>
+#include <QRect>
+
+#include <optional>
 
 namespace cashbook {
 
 class EditingController;
+class LedgerFileController;
+class ListPickerDialog;
 class WindowServices;
 
-// Keeps the master lists that typing in the ledger reads in step with the
-// settings: the account, description and client lists named by the settings
-// are read when a book is put on screen and handed to the ledger editing.
+// The master lists of the running program and their windows: the lists named
+// by the settings are read when a book is put on screen and handed to the
+// ledger editing; the pickers write their pick into the cursor row; the list
+// editors are opened from the settings menu; descriptions and clients are
+// added from the ledger.
 class ListsController final : public QObject
 {
     Q_OBJECT
 public:
-    ListsController(WindowServices &window, EditingController &editing, QObject *parent = nullptr);
+    ListsController(WindowServices &window, EditingController &editing, LedgerFileController &files,
+                    QObject *parent = nullptr);
 
     void reloadLists();
+    const MasterLists &lists() const { return m_lists; }
+
+    // The pickers, as the menus and a double click open them.
+    void pickAccount();
+    void pickDescription(ListKind kind);
+    void addFromLedger(const QString &controlId);
+    void editList(ListKind kind);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void bindCommands();
+    // A double click on a list column opens its picker (when the settings
+    // say pickers open on a double click); true when one opened.
+    bool onGridDoubleClicked(const QPoint &at);
+    // Shows a picker modally at its stored place; the pick when one was made.
+    std::optional<ListPick> runPicker(ListPickerDialog &picker, ListKind kind);
+    void finishPick(ListKind kind, const ListPickerDialog &picker);
+    QString subAccountFolder() const;
+    bool subAccountsInUse() const;
+    QRect defaultPlace(ListKind kind, const QSize &size) const;
     SubAccountList loadSubAccounts(const QString &accountCode) const;
 
     WindowServices &m_window;
     EditingController &m_editing;
+    LedgerFileController &m_files;
+    MasterLists m_lists;
+    int m_cursorRows[4] = {0, 0, 0, 0};
 };
 
 } // namespace cashbook

@@ -17,6 +17,8 @@ struct FileDialogRequest
     QString proposedName;  // save: the name offered
     QString filter;        // Qt form: "出納帳(*.gsp);;すべてのﾌｧｲﾙ(*.*)"
     QString defaultSuffix; // without the dot
+    // save: false when the caller asks its own question about an existing file
+    bool confirmOverwrite = true;
 };
 
 // The program's file dialogs; an empty result means the user cancelled.

@@ -53,7 +53,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_startup->runCreation();
     m_files = new LedgerFileController(*this, this);
     m_editing = new EditingController(*this, this);
-    m_lists = new ListsController(*this, *m_editing, this);
+    m_lists = new ListsController(*this, *m_editing, *m_files, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     new RowCommandsController(*this, *m_files, this);
     new ViewController(*this, *m_files, this);

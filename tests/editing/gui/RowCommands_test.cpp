@@ -273,6 +273,19 @@ TEST_F(RowCommandsTest, BackToTheOpenedRowsAfterTheSaveQuestion)
     EXPECT_EQ(messages, QStringList{"現金出納帳の内容が変更されています。保存しますか？"});
     EXPECT_EQ(descriptions(), (QStringList{"前月繰越", "a,b \"c\"", "全角　摘要", "d", "", "", "", "", kTotal}));
     EXPECT_EQ(rowCountLabel(), "Max:9");
+    // The file may hold edits saved since the opening: the screen counts as unsaved.
+    EXPECT_TRUE(window->book().isModified());
+}
+
+// The row-number column widens with the row count ("5" and the count).
+TEST_F(RowCommandsTest, TheRowNumberColumnWidensWithTheRowCount)
+{
+    const int before = window->grid()->columnWidthAt(0);
+    window->book().table().setRowCount(1001);
+    Q_EMIT window->book().rowCountChanged(1001);
+    const QFontMetrics fm = window->grid()->fontMetrics();
+    EXPECT_EQ(window->grid()->columnWidthAt(0), fm.horizontalAdvance(QStringLiteral("51000")) + 8);
+    EXPECT_GT(window->grid()->columnWidthAt(0), before);
 }
 
 TEST_F(RowCommandsTest, TheUpdateMenuFollowsTheClosingPeriodAndMakesPeriodRows)

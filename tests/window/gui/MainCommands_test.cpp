@@ -155,6 +155,8 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
         Command::YearBoxEdited,    Command::JumpToFirstRow,     Command::JumpToLastRow,
         Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax, Command::FillAccountCodes,
+        Command::ShowAccountList,  Command::ShowDescriptionList, Command::AddToDescriptionList,
+        Command::EditAccountList,  Command::EditDescriptionList,
         Command::Undo,             Command::Cut,                Command::Copy,             Command::Paste,
         Command::InsertRow,        Command::AddRow,             Command::InsertSubtotal,   Command::FillColumnDown,
         Command::ShowStart,        Command::CarryForward,       Command::PeriodTotals,     Command::NextMonthPage,

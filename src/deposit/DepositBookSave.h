@@ -1,0 +1,39 @@
+#pragma once
+
+#include "deposit/BankAccounts.h"
+#include "ledger/DepositFile.h"
+#include "ledger/GridColumnFormats.h"
+#include "util/Result.h"
+
+#include <QList>
+#include <QString>
+
+namespace cashbook {
+
+// Everything a deposit book's save writes besides the rows.
+struct DepositSaveContext
+{
+    QString workingRoot;
+    QString title;             // the ledger title on screen
+    GridColumnFormats formats; // stored in cellProp.ini
+    int version = 0;           // written into gKouza.txt
+    QString versionText;       // ends the book's last row
+    bool backupCopy = false;   // also write the .cs~ copy (common flag 2 '1')
+};
+
+struct [[nodiscard]] DepositSaveResult
+{
+    bool failed = false; // SaveError: the column settings are then not written
+    QList<DepositMessage> messages;
+    QString writtenPath; // the book's path (".gsp" given ".csv")
+    QString backupPath;  // empty when no backup was written
+};
+
+// Saves the deposit book shown: the book's file, then the bank account entry
+// whose name is the file's base name takes the key list and the title, the
+// list and cellProp.ini are stored, and the backup copy follows when asked
+// for. A failed book write stops before anything else is written.
+DepositSaveResult saveDepositBook(const QString &path, const DepositBook &book, QList<BankAccount> &accounts,
+                                  const DepositSaveContext &ctx);
+
+} // namespace cashbook
