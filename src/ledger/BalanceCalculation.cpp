@@ -750,7 +750,7 @@ void Calculator::apply(CalculationResult &result)
         }
         t.setRowCount(1 + walked + int(tail.size()));
         for (int i = 1; i <= walked; ++i) {
-            t.setRow(i, body.at(i - 1));
+            t.setRow(i, std::move(body[i - 1]));
             m_rows[std::size_t(i)].src = i;
         }
         for (int k = 0; k < tail.size(); ++k)

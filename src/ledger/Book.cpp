@@ -222,6 +222,8 @@ CalculationResult Book::recalculate(int cursorRow)
 {
     CalculationOptions options;
     options.currentRow = cursorRow;
+    options.view = m_calcView;
+    options.subtotals = m_calcSubtotals;
     (void)markFirstRowCarryForward(m_table, m_columns, pageFlag(PageFlag::Closing), false);
     const int rowsBefore = m_table.rowCount();
     CalculationResult result = cashbook::recalculate(m_table, m_columns, BalanceFormats::forPageList(pageList()),
@@ -249,6 +251,7 @@ void Book::startGeneration(bool keepOpenedRows)
 {
     ++m_generation;
     m_undoHeldBack = false;
+    setCalculationView(LedgerView::Ledger);
     clearUndo();
     if (!keepOpenedRows)
         m_opened.clear();
@@ -292,6 +295,7 @@ Result Book::undo()
     const int rowsBefore = m_table.rowCount();
     m_undo.restore(m_table);
     m_undoHeldBack = false;
+    setCalculationView(LedgerView::Ledger);
     clearUndo();
     setModified(true);
     if (m_table.rowCount() != rowsBefore)

@@ -133,6 +133,15 @@ public:
     // The balances, special rows and totals bar. Nothing runs while the
     // cursor is on the last row (`cursorRow`, -1 for none).
     [[nodiscard]] CalculationResult recalculate(int cursorRow = -1);
+    // The calculation mode of the sorted or summary view on screen; undo and
+    // a new ledger return to the ledger's own mode.
+    void setCalculationView(LedgerView view, SubtotalMode subtotals = SubtotalMode::None)
+    {
+        m_calcView = view;
+        m_calcSubtotals = subtotals;
+    }
+    LedgerView calculationView() const { return m_calcView; }
+    SubtotalMode calculationSubtotals() const { return m_calcSubtotals; }
 
     // Commits the text typed into a date cell through the date grammar.
     DateCommit commitDate(int row, YearEraBoxes &boxes, const DateContext &ctx, int key);
@@ -205,6 +214,8 @@ private:
     RowSnapshot m_undo;
     RowSnapshot m_opened;
     bool m_undoHeldBack = false;
+    LedgerView m_calcView = LedgerView::Ledger;
+    SubtotalMode m_calcSubtotals = SubtotalMode::None;
     quint64 m_undoSerial = 0;
     quint64 m_generation = 1;
 };

@@ -413,6 +413,9 @@ Result LedgerFileController::saveLedger(SaveMode mode)
     const QString ledgerPath = book.path();
     if (book.readError())
         return Result::failure(); // a failed read is never saved over
+    // A sorted or summary view on screen is no book to store by the timer.
+    if (mode == SaveMode::Automatic && book.undoHeldBack())
+        return Result::failure();
     const bool byUser = mode == SaveMode::Overwrite || mode == SaveMode::Silent || mode == SaveMode::Automatic;
     if (byUser) {
         if (const auto refusal = overwriteRefusal(LedgerKind::Cash, ledgerPath, c.BankPathName, false, false)) {

@@ -161,6 +161,9 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::Undo,             Command::Cut,                Command::Copy,             Command::Paste,
         Command::InsertRow,        Command::AddRow,             Command::InsertSubtotal,   Command::FillColumnDown,
         Command::ShowStart,        Command::CarryForward,       Command::PeriodTotals,     Command::NextMonthPage,
+        Command::SummariseByAccount, Command::SummariseByDescription, Command::SummariseByDate,
+        Command::SearchSummary,    Command::AllAccountSummary,  Command::SummariseByColumn, Command::DeleteByColumn,
+        Command::SortByAccount,    Command::SortBySubAccount,   Command::SortByColumn,     Command::SortByDate,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);

@@ -1,0 +1,189 @@
+#include "analysis/gui/ViewDialogs.h"
+
+#include "util/gui/MessageBox.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace cashbook {
+
+namespace {
+
+ViewDialogResponder &responder()
+{
+    static ViewDialogResponder r;
+    return r;
+}
+
+QDialogButtonBox *okCancel(QDialog *dialog)
+{
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    QPushButton *cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+} // namespace
+
+ViewDialogResponder setViewDialogResponder(ViewDialogResponder r)
+{
+    ViewDialogResponder old = std::move(responder());
+    responder() = std::move(r);
+    return old;
+}
+
+int runViewDialog(QDialog &dialog)
+{
+    if (responder())
+        return responder()(dialog);
+    return dialog.exec();
+}
+
+ListChoiceDialog::ListChoiceDialog(const QString &caption, const QStringList &items, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ListChoiceDialog"));
+    setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(this);
+    m_box = new QComboBox(this);
+    m_box->setObjectName(QStringLiteral("ChoiceBox"));
+    m_box->setEditable(true);
+    m_box->addItems(items);
+    m_box->setCurrentIndex(-1);
+    layout->addWidget(m_box);
+    layout->addWidget(okCancel(this));
+}
+
+QString ListChoiceDialog::choice() const
+{
+    return m_box->currentText();
+}
+
+void ListChoiceDialog::setChoice(const QString &text)
+{
+    m_box->setEditText(text);
+}
+
+DateRangeDialog::DateRangeDialog(bool monthDayOnly, QWidget *parent)
+    : QDialog(parent)
+    , m_monthDayOnly(monthDayOnly)
+{
+    setObjectName(QStringLiteral("SerchYmdDlg"));
+    setWindowTitle(QStringLiteral("年月日別集計"));
+    auto *layout = new QVBoxLayout(this);
+    auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    auto row = [&](QLineEdit *&edit, const char *name, const QString &label) {
+        auto *line = new QHBoxLayout;
+        edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setValidator(digits);
+        edit->setMaxLength(8);
+        line->addWidget(edit);
+        line->addWidget(new QLabel(label, this));
+        layout->addLayout(line);
+    };
+    row(m_from, "FromEdit", QStringLiteral("日から"));
+    row(m_to, "ToEdit", QStringLiteral("日までを集計します。"));
+    if (monthDayOnly) {
+        layout->addWidget(new QLabel(QStringLiteral("月日の入力例"), this));
+        layout->addWidget(new QLabel(QStringLiteral("５月２０日．．．0520"), this));
+        layout->addWidget(new QLabel(QString(), this));
+    } else {
+        layout->addWidget(new QLabel(QStringLiteral("年月日の入力例"), this));
+        layout->addWidget(new QLabel(QStringLiteral("和暦（令和５年1月20日）．．．050120"), this));
+        layout->addWidget(new QLabel(QStringLiteral("西暦（2023年1月20日）．．．20230120"), this));
+    }
+    QDialogButtonBox *buttons = okCancel(this);
+    for (QPushButton *b : buttons->findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    layout->addWidget(buttons);
+    // Enter in the first box moves on; Enter in the second is OK.
+    connect(m_from, &QLineEdit::returnPressed, m_to, [this] { m_to->setFocus(); });
+    connect(m_to, &QLineEdit::returnPressed, this, &QDialog::accept);
+    m_from->setFocus();
+}
+
+QString DateRangeDialog::fromText() const
+{
+    return m_from->text();
+}
+
+QString DateRangeDialog::toText() const
+{
+    return m_to->text();
+}
+
+void DateRangeDialog::setTexts(const QString &from, const QString &to)
+{
+    m_from->setText(from);
+    m_to->setText(to);
+}
+
+void DateRangeDialog::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        const int least = m_monthDayOnly ? 4 : 6;
+        const QString need = m_monthDayOnly ? QStringLiteral("（４文字入力）") : QStringLiteral("（６文字入力）");
+        QString refusal;
+        if (m_from->text().isEmpty())
+            refusal = QStringLiteral("開始年月日が空白です。");
+        else if (m_to->text().isEmpty())
+            refusal = QStringLiteral("終了年月日が空白です。");
+        else if (m_from->text().size() < least)
+            refusal = QStringLiteral("開始年月日の文字数が不足しています") + need;
+        else if (m_to->text().size() < least)
+            refusal = QStringLiteral("終了年月日の文字数が不足しています") + need;
+        if (!refusal.isEmpty()) {
+            showMessageBox(refusal, MsgKind::Information);
+            return; // the dialog stays open
+        }
+    }
+    QDialog::done(result);
+}
+
+SearchTextDialog::SearchTextDialog(const QString &caption, const QString &start, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SerchDlg"));
+    setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(this);
+    QString prompt = QStringLiteral("検索したい文字を入力して下さい。");
+    if (caption.contains(QStringLiteral("集計")))
+        prompt = QStringLiteral("集計したい文字を入力して下さい。");
+    else if (caption.contains(QStringLiteral("列指定の削除")))
+        prompt = QStringLiteral("削除したい文字を入力して下さい。");
+    m_prompt = new QLabel(prompt, this);
+    layout->addWidget(m_prompt);
+    m_edit = new QLineEdit(start, this);
+    m_edit->setObjectName(QStringLiteral("SerchEdit"));
+    layout->addWidget(m_edit);
+    layout->addWidget(okCancel(this));
+}
+
+QString SearchTextDialog::text() const
+{
+    return m_edit->text();
+}
+
+void SearchTextDialog::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
+
+QString SearchTextDialog::prompt() const
+{
+    return m_prompt->text();
+}
+
+} // namespace cashbook

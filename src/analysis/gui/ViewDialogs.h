@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace cashbook {
+
+// Runs a dialog of the views modally; while a responder is set (tests), the
+// responder gets the dialog instead and its answer is the result.
+using ViewDialogResponder = std::function<int(QDialog &)>;
+ViewDialogResponder setViewDialogResponder(ViewDialogResponder responder);
+int runViewDialog(QDialog &dialog);
+
+// Chooses an account, a description or a client from its list (typing a
+// name is allowed too).
+class ListChoiceDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    ListChoiceDialog(const QString &caption, const QStringList &items, QWidget *parent = nullptr);
+    QString choice() const;
+    void setChoice(const QString &text);
+
+private:
+    QComboBox *m_box = nullptr;
+};
+
+// The date range of 年月日別集計: two digit-only boxes; OK only with both
+// filled to at least 4 (month-day books) or 6 digits.
+class DateRangeDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    DateRangeDialog(bool monthDayOnly, QWidget *parent = nullptr);
+    QString fromText() const;
+    QString toText() const;
+    void setTexts(const QString &from, const QString &to);
+    void done(int result) override;
+
+private:
+    bool m_monthDayOnly = false;
+    QLineEdit *m_from = nullptr;
+    QLineEdit *m_to = nullptr;
+};
+
+// One text for the search commands; the prompt follows the caption.
+class SearchTextDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    SearchTextDialog(const QString &caption, const QString &start, QWidget *parent = nullptr);
+    QString text() const;
+    void setText(const QString &text);
+    QString prompt() const;
+
+private:
+    QLabel *m_prompt = nullptr;
+    QLineEdit *m_edit = nullptr;
+};
+
+} // namespace cashbook
