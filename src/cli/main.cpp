@@ -1,7 +1,9 @@
 #include "cli/CliCommand.h"
 
 #include <QCoreApplication>
+#ifdef CASHBOOK_CLI_PAINTS
 #include <QGuiApplication>
+#endif
 
 #include <memory>
 
@@ -20,6 +22,8 @@ int main(int argc, char **argv)
     // for the next rather than every block touching fresh pages.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
 #endif
+    std::unique_ptr<QCoreApplication> app;
+#ifdef CASHBOOK_CLI_PAINTS
     const CliCommandInfo *command = nullptr;
     if (argc > 1) {
         const QString first = QString::fromLocal8Bit(argv[1]);
@@ -27,16 +31,16 @@ int main(int argc, char **argv)
             if (c.name == first)
                 command = &c;
     }
-    std::unique_ptr<QCoreApplication> app;
     if (command && command->needsGui) {
         // Without a display the painters draw offscreen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
     }
+#endif
+    if (!app)
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QStringList args = app->arguments().mid(1);
     auto usage = [] {
         QString text = QStringLiteral("usage: cashbook-cli COMMAND [ARGS]\ncommands:");

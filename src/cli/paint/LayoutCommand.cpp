@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/GspCli.h"
+#include "cli/PaintCommands.h"
 #include "layout/render/FrameItems.h"
 #include "layout/render/PageOutput.h"
 
@@ -54,9 +55,7 @@ int runLayout(const QStringList &arguments)
 }
 
 const bool registered = registerCommand(
-    {QStringLiteral("layout"),
-     QStringLiteral("layout [--root DIR] FILE OUT   draw the book's layout page into OUT (.pdf, or .png at 150 dpi)"),
-     &runLayout, true});
+    {QString::fromLatin1(kPaintCommands[0].name), QString::fromUtf8(kPaintCommands[0].usage), &runLayout, true});
 
 } // namespace
 
