@@ -695,7 +695,9 @@ void ListEditorWindow::showSubAccounts()
         return;
     }
     const int row = qMax(0, m_table->currentRow());
-    const QString code = m_model.cell(row, 1);
+    // The code as the list file stores it (trailing blanks go on save), so
+    // that the picker finds the same sub-account file.
+    const QString code = accountRowsForEditorSave({ListRow{0, m_model.cell(row, 1), {}, {}, {}}}).first().code;
     const QString accountName = m_model.cell(row, 2);
     if (code.isEmpty()) {
         action(QStringLiteral("smKamoku"))->setChecked(true);

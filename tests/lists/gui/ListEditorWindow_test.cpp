@@ -488,3 +488,23 @@ TEST_F(ListEditorWindowTest, APartlyReadSubAccountFileIsNeverWritten)
 }
 
 } // namespace
+
+namespace {
+
+// A code typed with a trailing blank names the same sub-account file as the
+// saved list's code, so the picker finds it.
+TEST_F(ListEditorWindowTest, ASubAccountFileIsNamedByTheCodeAsSaved)
+{
+    ListEditorWindow &w = open(ListKind::Accounts, true);
+    type(0, 0, QStringLiteral("111 "));
+    m_answers = {msgresult::Yes};
+    table()->setCurrentCell(0, 0);
+    key(Qt::Key_F6);
+    ASSERT_TRUE(w.showsSubAccounts());
+    type(0, 1, QStringLiteral("手元"));
+    key(Qt::Key_F5);
+    EXPECT_TRUE(QFile::exists(QDir(m_root.path()).filePath(QStringLiteral("CashCode/min111.txt"))));
+    EXPECT_FALSE(QFile::exists(QDir(m_root.path()).filePath(QStringLiteral("CashCode/min111 .txt"))));
+}
+
+} // namespace
