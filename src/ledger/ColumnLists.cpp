@@ -170,6 +170,11 @@ void setDefaultNumberSwitches(GridColumnFormats &formats, const ColumnIndex &ind
         formats.setNumber(c, false);
 }
 
+QString rowNumberSample(int rowCount)
+{
+    return QStringLiteral("5") + QString::number(qMax(0, rowCount - 1));
+}
+
 int columnWidthFromText(const QString &text)
 {
     const std::optional<Amount> v = parseRealToAmount(text);
@@ -191,7 +196,7 @@ ColumnGeometry layoutColumns(const ColumnLists &lists, const ColumnIndex &index,
         table.setCell(c, 0, lists.itemList.at(c));
     table.endBulkChange();
 
-    g.rowNumberSample = QStringLiteral("5") + QString::number(qMax(0, table.rowCount() - 1));
+    g.rowNumberSample = rowNumberSample(table.rowCount());
     g.widths.append(0);
     for (int c = 1; c < g.columnCount; ++c)
         g.widths.append(columnWidthFromText(lists.colList.at(c)));

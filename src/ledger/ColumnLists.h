@@ -84,6 +84,10 @@ int clampDepositColumnCount(int columnCount);
 // switch of date, account title, description, mark and year code off.
 void setDefaultNumberSwitches(GridColumnFormats &formats, const ColumnIndex &index);
 
+// The text whose width column 0 takes: "5" followed by the number of rows
+// below the title row.
+QString rowNumberSample(int rowCount);
+
 // What ColumChenge leaves to the grid widget: widths, capacities and the
 // totals bar. Column 0 is measured by the widget as the text width of
 // `rowNumberSample` in the window font; its entry here is 0.

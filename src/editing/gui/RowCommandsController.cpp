@@ -188,6 +188,13 @@ void RowCommandsController::undo()
 
 void RowCommandsController::insertRow()
 {
+    insertAtCursor([](Book &book, int row) { return insertEmptyRows(book.table(), row, 1); });
+}
+
+// An insert at the cursor row: refused at the row limit before anything
+// changes, otherwise one undo snapshot first.
+void RowCommandsController::insertAtCursor(const std::function<Result(Book &, int row)> &insert)
+{
     Book &book = m_window.book();
     LedgerGrid *grid = m_window.grid();
     grid->commitPendingEdit();
@@ -199,7 +206,7 @@ void RowCommandsController::insertRow()
         return;
     }
     book.takeUndoSnapshot(row);
-    warn(insertEmptyRows(book.table(), row, 1));
+    warn(insert(book, row));
     afterRowsChanged(row);
 }
 
@@ -220,19 +227,7 @@ void RowCommandsController::addRow()
 
 void RowCommandsController::insertSubtotal()
 {
-    Book &book = m_window.book();
-    LedgerGrid *grid = m_window.grid();
-    grid->commitPendingEdit();
-    const int row = grid->currentRow();
-    if (row < 1)
-        return;
-    if (book.table().rowCount() - 1 >= kMaxLedgerRows) {
-        showMessageBox(kRowLimitMessage, MsgKind::Warning);
-        return;
-    }
-    book.takeUndoSnapshot(row);
-    warn(insertSubtotalRow(book.table(), book.columns(), row));
-    afterRowsChanged(row);
+    insertAtCursor([](Book &book, int row) { return insertSubtotalRow(book.table(), book.columns(), row); });
 }
 
 // 切り取り and 行の削除: the cells go to the clipboard first.

@@ -6,10 +6,13 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 
 namespace cashbook {
 
+class Book;
 class LedgerFileController;
 class LinkedRowRemover;
 class TypedEditUndo;
@@ -42,6 +45,7 @@ private:
 
     void undo();
     void insertRow();
+    void insertAtCursor(const std::function<Result(Book &, int row)> &insert);
     void addRow();
     void insertSubtotal();
     void removeRows(bool deleteCommand);

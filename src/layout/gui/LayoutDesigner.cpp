@@ -975,25 +975,16 @@ void LayoutDesigner::cancelPaste()
 
 void LayoutDesigner::bringToFront()
 {
-    if (m_current < 0 || m_current >= m_frames.count) {
-        showMessageBox(kNeedFrameMessage, MsgKind::Warning);
-        return;
-    }
-    if (isStandardFrame(m_frames[m_current])) {
-        showMessageBox(kStandardFrameMoveMessage, MsgKind::Warning);
-        return;
-    }
-    const int to = frontIndex(m_frames, m_current);
-    if (to == m_current)
-        return;
-    remember();
-    moveFrameToIndex(m_frames, m_current, to);
-    rebuildItems();
-    selectFrame(to);
-    changed();
+    moveCurrentInStack(frontIndex);
 }
 
 void LayoutDesigner::sendToBack()
+{
+    moveCurrentInStack(backIndex);
+}
+
+// Front or back: the standard frames keep their places.
+void LayoutDesigner::moveCurrentInStack(int (*target)(const FrameTable &, int))
 {
     if (m_current < 0 || m_current >= m_frames.count) {
         showMessageBox(kNeedFrameMessage, MsgKind::Warning);
@@ -1003,7 +994,7 @@ void LayoutDesigner::sendToBack()
         showMessageBox(kStandardFrameMoveMessage, MsgKind::Warning);
         return;
     }
-    const int to = backIndex(m_frames, m_current);
+    const int to = target(m_frames, m_current);
     if (to == m_current)
         return;
     remember();

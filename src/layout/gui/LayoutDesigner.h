@@ -147,6 +147,7 @@ private:
 
     // The painted items, one per frame in use, rebuilt when a frame changes.
     void rebuildItems();
+    void moveCurrentInStack(int (*target)(const FrameTable &, int));
     void rebuildItem(int index);
     void remember();
     void changed();

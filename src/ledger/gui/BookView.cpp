@@ -64,8 +64,7 @@ void BookView::showRowCount(int rows)
     if (m_rowCountLabel)
         m_rowCountLabel->setText(QStringLiteral("Max:%1").arg(rows - 1));
     // The row numbers keep room for the new count, as the layout gives it.
-    const QString sample = QStringLiteral("5") + QString::number(qMax(0, rows - 1));
-    m_grid->setColumnWidthAt(0, m_grid->fontMetrics().horizontalAdvance(sample) + 8);
+    m_grid->setColumnWidthAt(0, m_grid->fontMetrics().horizontalAdvance(rowNumberSample(rows)) + 8);
 }
 
 } // namespace cashbook
