@@ -1,6 +1,7 @@
 #include "window/gui/MainWindow.h"
 
 #include "analysis/gui/ViewController.h"
+#include "deposit/gui/BankAccountsController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
 #include "ledger/Book.h"
@@ -59,6 +60,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     new RowCommandsController(*this, *m_files, this);
     new ViewController(*this, *m_files, this);
     new LayoutDesignerController(*this, this);
+    new BankAccountsController(*this, this);
     m_startup->finishCreation(*m_files);
     if (m_startup->state().startFailed)
         return;
