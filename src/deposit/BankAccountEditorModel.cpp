@@ -1,5 +1,7 @@
 #include "deposit/BankAccountEditorModel.h"
 
+#include "editing/RowOperations.h"
+
 namespace cashbook {
 
 BankAccountEditorModel::BankAccountEditorModel()
@@ -134,10 +136,8 @@ QString BankAccountEditorModel::copyText(int top, int left, int bottom, int righ
 {
     QString text;
     for (int r = top; r <= bottom; ++r) {
-        QStringList cells;
         for (int c = left; c <= right; ++c)
-            cells.append(cell(r, c));
-        text += cells.join(u'\t') + QStringLiteral("\r\n");
+            text += cell(r, c) + (c < right ? QStringLiteral("\t") : QStringLiteral("\r\n"));
     }
     return text;
 }
@@ -193,9 +193,7 @@ BankAccountEditorModel::Outcome BankAccountEditorModel::paste(const QString &tex
         return {};
     if (wholeRows && col != kCodeColumn)
         return {false, kPasteWholeRowsColumnMessage};
-    QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    const QList<QStringList> lines = clipboardLines(text);
     if (lines.isEmpty())
         return {};
     if (wholeRows) {
@@ -207,7 +205,7 @@ BankAccountEditorModel::Outcome BankAccountEditorModel::paste(const QString &tex
             if (ownCopy) {
                 added = m_copiedRows.at(i);
             } else {
-                const QStringList pieces = lines.at(i).split(u'\t');
+                const QStringList &pieces = lines.at(i);
                 for (int p = 0; p < pieces.size() && p < kMarkColumn - 1; ++p)
                     fieldOf(added.account, p + 1) = pieces.at(p);
             }
@@ -218,7 +216,7 @@ BankAccountEditorModel::Outcome BankAccountEditorModel::paste(const QString &tex
         return {true, {}};
     }
     for (int i = 0; i < lines.size() && row + i < kRows; ++i) {
-        const QStringList pieces = lines.at(i).split(u'\t');
+        const QStringList &pieces = lines.at(i);
         for (int p = 0; p < pieces.size() && col + p < kMarkColumn; ++p) {
             const Outcome allowed = refuseNamedOverwrite(row + i, col + p);
             if (!allowed.done)
@@ -226,7 +224,7 @@ BankAccountEditorModel::Outcome BankAccountEditorModel::paste(const QString &tex
         }
     }
     for (int i = 0; i < lines.size() && row + i < kRows; ++i) {
-        const QStringList pieces = lines.at(i).split(u'\t');
+        const QStringList &pieces = lines.at(i);
         // The mark is the program's: a pasted mark is not taken.
         for (int p = 0; p < pieces.size() && col + p < kMarkColumn; ++p)
             setCell(row + i, col + p, pieces.at(p));

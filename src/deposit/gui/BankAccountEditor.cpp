@@ -2,6 +2,7 @@
 
 #include "ledger/GridNumber.h"
 #include "settings/CommonSettings.h"
+#include "util/gui/EditingGrid.h"
 #include "util/gui/MessageBox.h"
 
 #include <QAction>
@@ -16,9 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace cashbook {
@@ -51,70 +50,6 @@ bool isBalanceChar(QChar c)
 
 } // namespace
 
-// The in-place editor: the name column takes the input method, the balance
-// only number characters; Enter hands the move to the window once the text is
-// committed; Insert switches between insert and overwrite.
-class BankAccountCellDelegate final : public QStyledItemDelegate
-{
-public:
-    explicit BankAccountCellDelegate(BankAccountEditor *window) : QStyledItemDelegate(window), m_window(window) {}
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const int col = index.column();
-        if (col < Model::kCodeColumn || col > Model::kBalanceColumn)
-            return nullptr;
-        if (col == Model::kNameColumn && m_window->m_model.isConfirmed(index.row())
-            && index.row() != m_window->m_model.renameRow())
-            return nullptr;
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->setAttribute(Qt::WA_InputMethodEnabled, col == Model::kNameColumn);
-        return editor;
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::setEditorData(editor, index);
-        auto *line = qobject_cast<QLineEdit *>(editor);
-        if (line && !m_window->m_setup.selectAllOnEnter)
-            QTimer::singleShot(0, line, [line] { line->deselect(); line->end(false); });
-    }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            auto *line = qobject_cast<QLineEdit *>(object);
-            if (key->key() == Qt::Key_Insert && m_window->m_setup.ownInputMode) {
-                m_window->toggleInsertMode();
-                return true;
-            }
-            const QString text = key->text();
-            const bool printable = !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier);
-            if (line && printable && m_window->m_table->currentColumn() == Model::kBalanceColumn
-                && !isBalanceChar(text.at(0)))
-                return true;
-            // Overwrite: a typed character replaces the one after the caret.
-            if (line && printable && !m_window->m_insertMode && !line->hasSelectedText()
-                && line->cursorPosition() < line->text().size())
-                line->setSelection(line->cursorPosition(), 1);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                auto *editor = qobject_cast<QWidget *>(object);
-                Q_EMIT commitData(editor);
-                Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-                m_window->enterPressed();
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    BankAccountEditor *m_window;
-};
-
 BankAccountEditor::BankAccountEditor(BankAccountEditorSetup setup, QWidget *parent)
     : QDialog(parent)
     , m_setup(std::move(setup))
@@ -129,7 +64,23 @@ BankAccountEditor::BankAccountEditor(BankAccountEditorSetup setup, QWidget *pare
     layout->setContentsMargins(0, 0, 0, 0);
     m_table = new QTableWidget(Model::kRows, kTableColumns, this);
     m_table->setObjectName(QStringLiteral("ExtGrid1"));
-    m_table->setItemDelegate(new BankAccountCellDelegate(this));
+    EditingGridDelegate::Hooks hooks;
+    hooks.enterPressed = [this] { enterPressed(); };
+    if (m_setup.ownInputMode)
+        hooks.toggleInsert = [this] { toggleInsertMode(); };
+    hooks.overwrite = [this] { return !m_insertMode; };
+    // The row number and the mark are the program's; a confirmed name
+    // changes only through the rename.
+    hooks.editable = [this](const QModelIndex &index) {
+        const int col = index.column();
+        if (col < Model::kCodeColumn || col > Model::kBalanceColumn)
+            return false;
+        return col != Model::kNameColumn || !m_model.isConfirmed(index.row()) || index.row() == m_model.renameRow();
+    };
+    hooks.accepts = [](int column, QChar c) { return column != Model::kBalanceColumn || isBalanceChar(c); };
+    hooks.inputMethodColumn = Model::kNameColumn;
+    hooks.selectAllOnEntry = m_setup.selectAllOnEnter;
+    m_table->setItemDelegate(new EditingGridDelegate(hooks, this));
     m_table->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                              | QAbstractItemView::EditKeyPressed);
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -184,13 +135,9 @@ void BankAccountEditor::buildMenus()
     auto *bar = new QMenuBar(this);
     layout()->setMenuBar(bar);
     auto add = [this](QMenu *menu, const QString &name, const QString &text, const QKeySequence &keys, auto slot) {
-        QAction *a = menu->addAction(text);
-        a->setObjectName(name);
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
+        QAction *a = addWindowCommand(this, menu, name, text, keys);
         connect(a, &QAction::triggered, this, slot);
         m_actions.insert(name, a);
-        addAction(a);
         return a;
     };
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
@@ -353,62 +300,52 @@ void BankAccountEditor::enterPressed()
     }
 }
 
-void BankAccountEditor::selectionBounds(int &top, int &left, int &bottom, int &right) const
+CellBlock BankAccountEditor::selection() const
 {
-    const QList<QTableWidgetSelectionRange> ranges = m_table->selectedRanges();
-    if (ranges.isEmpty()) {
-        top = bottom = m_table->currentRow();
-        left = right = m_table->currentColumn();
-    } else {
-        top = ranges.first().topRow();
-        bottom = ranges.first().bottomRow();
-        left = ranges.first().leftColumn();
-        right = ranges.first().rightColumn();
-    }
-    left = std::max(left, 1);
-    right = std::min(right, int(Model::kColumns));
+    // The row number column stands for the whole row.
+    CellBlock block = selectedBlock(m_table);
+    block.left = std::max(block.left, int(Model::kCodeColumn));
+    block.right = std::min(block.right, int(Model::kColumns));
+    return block;
 }
 
 void BankAccountEditor::copy()
 {
-    int top, left, bottom, right;
-    selectionBounds(top, left, bottom, right);
-    if (top < 0 || left > right)
+    const CellBlock b = selection();
+    if (b.top < 0 || b.left > b.right)
         return;
-    m_wholeRowCopy = Model::isWholeRowBlock(left, right);
-    const QString text = m_model.copyText(top, left, bottom, right);
+    m_wholeRowCopy = Model::isWholeRowBlock(b.left, b.right);
+    const QString text = m_model.copyText(b.top, b.left, b.bottom, b.right);
     if (m_wholeRowCopy)
-        m_model.rememberCopiedRows(top, bottom, text);
+        m_model.rememberCopiedRows(b.top, b.bottom, text);
     QApplication::clipboard()->setText(text);
     updateState();
 }
 
 void BankAccountEditor::cut()
 {
-    int top, left, bottom, right;
-    selectionBounds(top, left, bottom, right);
-    if (top < 0)
+    const CellBlock b = selection();
+    if (b.top < 0)
         return;
     copy();
-    m_model.removeRows(top, bottom);
+    m_model.removeRows(b.top, b.bottom);
     refill();
-    m_table->setCurrentCell(top, Model::kCodeColumn);
+    m_table->setCurrentCell(b.top, Model::kCodeColumn);
 }
 
 void BankAccountEditor::paste()
 {
     const QString text = QApplication::clipboard()->text();
     const int row = m_table->currentRow();
-    int top, left, bottom, right;
-    selectionBounds(top, left, bottom, right);
-    if (text.isEmpty() || top < 0)
+    const CellBlock b = selection();
+    if (text.isEmpty() || b.top < 0)
         return;
-    const Model::Outcome outcome = m_model.paste(text, top, left, m_wholeRowCopy);
+    const Model::Outcome outcome = m_model.paste(text, b.top, b.left, m_wholeRowCopy);
     if (!outcome.message.isEmpty())
         inform(outcome.message);
     if (outcome.done)
         refill();
-    m_table->setCurrentCell(std::max(row, 0), std::max(left, 1));
+    m_table->setCurrentCell(std::max(row, 0), b.left);
 }
 
 void BankAccountEditor::deleteRows()
@@ -417,11 +354,10 @@ void BankAccountEditor::deleteRows()
         inform(kDeleteWhileDepositShownMessage);
         return;
     }
-    int top, left, bottom, right;
-    selectionBounds(top, left, bottom, right);
-    if (top < 0)
+    const CellBlock b = selection();
+    if (b.top < 0)
         return;
-    for (int r = top; r <= bottom; ++r) {
+    for (int r = b.top; r <= b.bottom; ++r) {
         const QString name = m_model.cell(r, Model::kNameColumn);
         if (!name.isEmpty() && !confirm(deleteAccountQuestion(name)))
             return;

@@ -4,6 +4,7 @@
 #include "deposit/BankAccounts.h"
 #include "lists/CodeList.h"
 #include "lists/ListPicks.h"
+#include "util/gui/EditingGrid.h"
 
 #include <QDialog>
 #include <QFont>
@@ -79,7 +80,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class BankAccountCellDelegate;
     void buildMenus();
     void readList();
     void fill(const QList<BankAccount> &accounts);
@@ -91,7 +91,7 @@ private:
     void onCellChanged(int row, int col);
     void onCurrentCellChanged(int row, int col);
     bool refuseConfirmedNameKey(int row, int col);
-    void selectionBounds(int &top, int &left, int &bottom, int &right) const;
+    CellBlock selection() const;
     QString shownBalance(const QString &digits) const;
     QString shownDepositAccount() const;
     void selectRows(int from, int to);
