@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,7 +50,7 @@ bool isBalanceChar(QChar c)
 } // namespace
 
 BankAccountEditor::BankAccountEditor(BankAccountEditorSetup setup, QWidget *parent)
-    : QDialog(parent)
+    : CheckedCloseDialog(parent)
     , m_setup(std::move(setup))
 {
     setObjectName(QStringLiteral("Form4"));
@@ -80,7 +79,8 @@ BankAccountEditor::BankAccountEditor(BankAccountEditorSetup setup, QWidget *pare
     hooks.accepts = [](int column, QChar c) { return column != Model::kBalanceColumn || isBalanceChar(c); };
     hooks.inputMethodColumn = Model::kNameColumn;
     hooks.selectAllOnEntry = m_setup.selectAllOnEnter;
-    m_table->setItemDelegate(new EditingGridDelegate(hooks, this));
+    m_delegate = new EditingGridDelegate(hooks, this);
+    m_table->setItemDelegate(m_delegate);
     m_table->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                              | QAbstractItemView::EditKeyPressed);
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -560,23 +560,6 @@ bool BankAccountEditor::closeCheck()
     return true;
 }
 
-void BankAccountEditor::closeEvent(QCloseEvent *event)
-{
-    if (!closeCheck()) {
-        event->ignore();
-        return;
-    }
-    // Not through reject(): the close check has been made once already.
-    QDialog::done(QDialog::Rejected);
-    event->accept();
-}
-
-void BankAccountEditor::reject()
-{
-    if (closeCheck())
-        QDialog::reject();
-}
-
 void BankAccountEditor::toggleInsertMode()
 {
     m_insertMode = !m_insertMode;
@@ -651,15 +634,9 @@ bool BankAccountEditor::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const int row = m_table->currentRow();
         const int col = m_table->currentColumn();
+        if (m_delegate->handleGridKey(*key))
+            return true;
         switch (key->key()) {
-        case Qt::Key_Insert:
-            if (m_setup.ownInputMode)
-                toggleInsertMode();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            enterPressed();
-            return true;
         case Qt::Key_Escape:
             close();
             return true;
@@ -679,7 +656,7 @@ bool BankAccountEditor::eventFilter(QObject *watched, QEvent *event)
         }
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return CheckedCloseDialog::eventFilter(watched, event);
 }
 
 } // namespace cashbook

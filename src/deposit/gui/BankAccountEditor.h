@@ -6,7 +6,6 @@
 #include "lists/ListPicks.h"
 #include "util/gui/EditingGrid.h"
 
-#include <QDialog>
 #include <QFont>
 
 #include <functional>
@@ -41,7 +40,7 @@ struct BankAccountEditorSetup
 
 // The window "預金口座名の作成": the bank accounts as fifty rows, their
 // renaming, and the list file's save, delete and reinstall.
-class BankAccountEditor final : public QDialog
+class BankAccountEditor final : public CheckedCloseDialog
 {
     Q_OBJECT
 public:
@@ -75,8 +74,7 @@ Q_SIGNALS:
     void tableReplaced(const QList<BankAccount> &accounts);
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    bool closeCheck() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -86,7 +84,6 @@ private:
     void refill();
     void refillRow(int row);
     void updateState();
-    bool closeCheck();
     void enterPressed();
     void onCellChanged(int row, int col);
     void onCurrentCellChanged(int row, int col);
@@ -102,6 +99,7 @@ private:
     BankAccountEditorModel m_model;
     QList<BankAccount> m_saved; // the list as last read or saved: its removed accounts lose their books
     QTableWidget *m_table = nullptr;
+    EditingGridDelegate *m_delegate = nullptr;
     QLabel *m_insertLabel = nullptr;
     QHash<QString, QAction *> m_actions;
     bool m_filling = false;

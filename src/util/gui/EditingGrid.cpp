@@ -1,6 +1,7 @@
 #include "util/gui/EditingGrid.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -66,6 +67,41 @@ bool EditingGridDelegate::eventFilter(QObject *object, QEvent *event)
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool EditingGridDelegate::handleGridKey(const QKeyEvent &key) const
+{
+    switch (key.key()) {
+    case Qt::Key_Insert:
+        // Taken also without the own input mode: the grid has no insert mode of its own.
+        if (m_hooks.toggleInsert)
+            m_hooks.toggleInsert();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_hooks.enterPressed)
+            m_hooks.enterPressed();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CheckedCloseDialog::closeEvent(QCloseEvent *event)
+{
+    if (!closeCheck()) {
+        event->ignore();
+        return;
+    }
+    // Not through reject(): the check has been made once already.
+    QDialog::done(QDialog::Rejected);
+    event->accept();
+}
+
+void CheckedCloseDialog::reject()
+{
+    if (closeCheck())
+        QDialog::reject();
 }
 
 QAction *addWindowCommand(QWidget *window, QMenu *menu, const QString &name, const QString &text,

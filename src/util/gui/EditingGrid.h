@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDialog>
 #include <QKeySequence>
 #include <QStyledItemDelegate>
 
 #include <functional>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QTableWidget;
 
@@ -38,12 +40,30 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setSelectAllOnEntry(bool on) { m_hooks.selectAllOnEntry = on; }
+    // The same keys pressed on the grid while no cell is being edited:
+    // Insert and Enter; true when the key was taken.
+    bool handleGridKey(const QKeyEvent &key) const;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     Hooks m_hooks;
+};
+
+// A window that checks before it closes, by the close box, Esc or a menu
+// command alike; it stays open when the check says so.
+class CheckedCloseDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    // Asks and saves as the window needs; false keeps it open.
+    virtual bool closeCheck() = 0;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 };
 
 // A menu command of a window: named, with its keys working anywhere in the
