@@ -2,6 +2,7 @@
 
 #include "ledger/GridNumber.h"
 #include "settings/CommonSettings.h"
+#include "util/FileIo.h"
 #include "util/gui/EditingGrid.h"
 #include "util/gui/MessageBox.h"
 
@@ -454,7 +455,25 @@ void BankAccountEditor::confirmRename()
     }
     refillRow(row);
     updateState();
-    (void)save(false);
+    if (save(false))
+        return;
+    // A list file still naming the old book gets the book back, so that the
+    // account and its book stay together.
+    if (const std::optional<TextLines> file = readCp932Lines(listPath())) {
+        for (const BankAccount &a : parseBankAccountLines(file->lines, kMaxBankAccounts, m_setup.version).accounts) {
+            if (a.yKouzaName == newName)
+                return;
+        }
+    }
+    if (renameDepositBook(m_setup.workingRoot, newName, oldName).failed())
+        return;
+    for (BankAccount &a : m_saved) {
+        if (a.yKouzaName == newName)
+            a.yKouzaName = oldName;
+    }
+    m_model.setCell(row, Model::kNameColumn, oldName);
+    refillRow(row);
+    updateState();
 }
 
 void BankAccountEditor::showAccounts()

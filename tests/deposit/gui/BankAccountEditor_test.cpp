@@ -375,6 +375,26 @@ TEST_F(BankAccountEditorTest, ARenameOntoAnExistingBookFailsAndKeepsTheOldName)
     EXPECT_EQ(bytesOf(listFile()), list);
 }
 
+TEST_F(BankAccountEditorTest, ARenameWhoseListCannotBeWrittenPutsTheBookBack)
+{
+    writeBytes(book(QStringLiteral("東京下町銀行.csv")), "book of 02");
+    BankAccountEditor &w = open();
+    // The list file cannot be replaced once the editor has read it.
+    ASSERT_TRUE(QFile::remove(listFile()));
+    ASSERT_TRUE(QDir().mkpath(listFile()));
+    table()->setCurrentCell(1, 2);
+    run("KouzaChenge");
+    type(1, 2, QStringLiteral("下町銀行本店"));
+    m_messages.clear();
+    run("KouzaOk");
+    ASSERT_EQ(m_messages.size(), 2) << qPrintable(m_messages.join(u'|'));
+    EXPECT_EQ(m_messages.at(1), flat(bankAccountWriteFailedMessage(listFile())));
+    EXPECT_EQ(bytesOf(book(QStringLiteral("東京下町銀行.csv"))), QByteArray("book of 02"));
+    EXPECT_FALSE(QFile::exists(book(QStringLiteral("下町銀行本店.csv"))));
+    EXPECT_EQ(text(1, 2), QStringLiteral("東京下町銀行"));
+    EXPECT_FALSE(w.model().isRenaming());
+}
+
 TEST_F(BankAccountEditorTest, TheShownDepositBookCannotBeRenamedNorRowsDeleted)
 {
     m_shownDeposit = QStringLiteral("東京下町銀行");
