@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -474,6 +475,47 @@ TEST_F(BankAccountEditorTest, CutAndPastedRowsKeepTheirHiddenFields)
     EXPECT_EQ(list.at(0).yKouzaList, QStringLiteral("00000000000000000000000000000"));
     EXPECT_EQ(list.at(1).yDepoTitle, QStringLiteral("kiv預金出納帳"));
     EXPECT_EQ(bytesOf(book(QStringLiteral("高ノ宮信用金庫.csv"))), QByteArray("keep me"));
+}
+
+TEST_F(BankAccountEditorTest, ADragOverRowNumbersCopiesWholeRows)
+{
+    BankAccountEditor &w = open();
+    auto centre = [this](int row) { return table()->visualItemRect(table()->item(row, 0)).center(); };
+    QTest::mousePress(table()->viewport(), Qt::LeftButton, {}, centre(0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre(1)), table()->viewport()->mapToGlobal(QPointF(centre(1))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table()->viewport(), &move);
+    QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, centre(1));
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("01\tＡＢＣ銀行普通\t131\t普通預金\t311,800\t確定\r\n"
+                             "02\t東京下町銀行\t121\t当座預金\t56,000\t確定\r\n"));
+    EXPECT_FALSE(w.model().isModified()) << "a copy changes nothing";
+    // A block of fewer columns is copied cell by cell.
+    table()->setCurrentCell(2, 3);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("141\r\n"));
+}
+
+TEST_F(BankAccountEditorTest, InsertSwitchesBetweenInsertingAndOverwriting)
+{
+    BankAccountEditor &w = open();
+    EXPECT_TRUE(w.insertIndicator()->isVisibleTo(&w));
+    EXPECT_EQ(w.insertIndicator()->text(), QStringLiteral("挿入"));
+    table()->setFocus();
+    table()->setCurrentCell(0, 4);
+    key(Qt::Key_Insert);
+    EXPECT_EQ(w.insertIndicator()->text(), QStringLiteral("上書"));
+    // Overwriting: a typed character replaces the one after the caret.
+    QTest::keyClick(table(), Qt::Key_F2);
+    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(line);
+    line->setCursorPosition(0);
+    QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QStringLiteral("当"), Qt::NoModifier);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(text(0, 4), QStringLiteral("当通預金"));
+    key(Qt::Key_Insert);
+    EXPECT_EQ(w.insertIndicator()->text(), QStringLiteral("挿入"));
 }
 
 TEST_F(BankAccountEditorTest, InsertingARowShiftsTheRowsDownButNeverPushesAnAccountOff)
