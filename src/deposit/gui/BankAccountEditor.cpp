@@ -185,6 +185,28 @@ QString BankAccountEditor::shownBalance(const QString &digits) const
     return err ? QString() : shown;
 }
 
+QString BankAccountEditor::tidyCell(int col, const QString &text) const
+{
+    // Trailing blanks go as the save drops them, so that the checks see the
+    // names as they will be stored; a balance that reads as no amount is
+    // cleared rather than becoming a new book's opening row.
+    const QString trimmed = trimTrailingSpaces(text);
+    if (col == Model::kBalanceColumn && !trimmed.isEmpty())
+        return shownBalance(removeSeparators(trimmed));
+    return trimmed;
+}
+
+void BankAccountEditor::tidyRows()
+{
+    for (int r = 0; r < Model::kRows; ++r) {
+        for (int c = Model::kCodeColumn; c < Model::kMarkColumn; ++c) {
+            const QString tidy = tidyCell(c, m_model.cell(r, c));
+            if (tidy != m_model.cell(r, c))
+                m_model.setCell(r, c, tidy);
+        }
+    }
+}
+
 QString BankAccountEditor::shownDepositAccount() const
 {
     return m_setup.shownDepositAccount ? m_setup.shownDepositAccount() : QString();
@@ -252,10 +274,7 @@ void BankAccountEditor::onCellChanged(int row, int col)
 {
     if (m_filling || col < 1 || col > Model::kColumns)
         return;
-    QString typed = m_table->item(row, col)->text();
-    if (col == Model::kBalanceColumn && !typed.isEmpty())
-        typed = shownBalance(removeSeparators(typed));
-    m_model.setCell(row, col, typed);
+    m_model.setCell(row, col, tidyCell(col, m_table->item(row, col)->text()));
     m_model.setModified(true);
     refillRow(row);
     updateState();
@@ -344,8 +363,10 @@ void BankAccountEditor::paste()
     const Model::Outcome outcome = m_model.paste(text, b.top, b.left, m_wholeRowCopy);
     if (!outcome.message.isEmpty())
         inform(outcome.message);
-    if (outcome.done)
+    if (outcome.done) {
+        tidyRows();
         refill();
+    }
     m_table->setCurrentCell(std::max(row, 0), b.left);
 }
 
@@ -425,9 +446,7 @@ void BankAccountEditor::confirmRename()
         return;
     const int row = m_model.renameRow();
     const QString oldName = m_model.renameOldName();
-    QString newName = m_model.cell(row, Model::kNameColumn);
-    while (newName.endsWith(u' ') || newName.endsWith(QChar(0x3000)))
-        newName.chop(1);
+    const QString newName = trimTrailingSpaces(m_model.cell(row, Model::kNameColumn));
     // The list must be savable before the book moves: a moved book whose
     // list cannot be saved would be lost to the account of its old name.
     QList<BankAccount> rows = m_model.accounts();

@@ -90,6 +90,8 @@ private:
     bool refuseConfirmedNameKey(int row, int col);
     CellBlock selection() const;
     QString shownBalance(const QString &digits) const;
+    QString tidyCell(int col, const QString &text) const;
+    void tidyRows();
     QString shownDepositAccount() const;
     void selectRows(int from, int to);
     // Ends an open cell editor, its text kept or dropped.

@@ -252,6 +252,8 @@ TEST_F(BankAccountEditorTest, TheSaveChecksTheRowsFirst)
          "4行目の「Hコード」が空白です。「Hコード」を入力して下さい。例：01～09のどれか"},
         {"same H code", {{3, 1, "02"}, {3, 2, "新口座"}}, "2行と4行のコードが重複しています。"},
         {"same name", {{3, 1, "04"}, {3, 2, "東京下町銀行"}}, "2行と4行の口座名が重複しています。"},
+        {"same name but for a trailing blank", {{3, 1, "04"}, {3, 2, "東京下町銀行　"}},
+         "2行と4行の口座名が重複しています。"},
         {"same name but for letter case", {{3, 1, "04"}, {3, 2, "abc"}, {4, 1, "05"}, {4, 2, "ABC"}},
          "4行と5行の口座名が重複しています。"},
         {"name that cannot name a file", {{3, 1, "04"}, {3, 2, "a/b"}},
@@ -475,6 +477,17 @@ TEST_F(BankAccountEditorTest, CutAndPastedRowsKeepTheirHiddenFields)
     EXPECT_EQ(list.at(0).yKouzaList, QStringLiteral("00000000000000000000000000000"));
     EXPECT_EQ(list.at(1).yDepoTitle, QStringLiteral("kiv預金出納帳"));
     EXPECT_EQ(bytesOf(book(QStringLiteral("高ノ宮信用金庫.csv"))), QByteArray("keep me"));
+}
+
+TEST_F(BankAccountEditorTest, PastedCellsAreTidiedAsTypedOnes)
+{
+    open();
+    QApplication::clipboard()->setText(QStringLiteral("04\t新口座　 \t131\t普通預金\t12a\r\n05\t次の口座\t\t\t1500\r\n"));
+    table()->setCurrentCell(3, 1);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rowTexts(3), QStringList({"4 ", "04", "新口座", "131", "普通預金", "", ""}));
+    EXPECT_EQ(rowTexts(4), QStringList({"5 ", "05", "次の口座", "", "", "1,500", ""}));
+    EXPECT_TRUE(m_messages.isEmpty()) << qPrintable(m_messages.join(u'|'));
 }
 
 TEST_F(BankAccountEditorTest, ADragOverRowNumbersCopiesWholeRows)
