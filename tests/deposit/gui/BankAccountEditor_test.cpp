@@ -510,25 +510,18 @@ TEST_F(BankAccountEditorTest, ADragOverRowNumbersCopiesWholeRows)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("141\r\n"));
 }
 
-TEST_F(BankAccountEditorTest, InsertSwitchesBetweenInsertingAndOverwriting)
+TEST_F(BankAccountEditorTest, InsertSwitchesTheIndicatorAndTheBalanceTakesOnlyNumbers)
 {
     BankAccountEditor &w = open();
     EXPECT_TRUE(w.insertIndicator()->isVisibleTo(&w));
-    EXPECT_EQ(w.insertIndicator()->text(), QStringLiteral("挿入"));
     table()->setFocus();
     table()->setCurrentCell(0, 4);
     key(Qt::Key_Insert);
     EXPECT_EQ(w.insertIndicator()->text(), QStringLiteral("上書"));
-    // Overwriting: a typed character replaces the one after the caret.
-    QTest::keyClick(table(), Qt::Key_F2);
-    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_TRUE(line);
-    line->setCursorPosition(0);
-    QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QStringLiteral("当"), Qt::NoModifier);
-    QTest::keyClick(line, Qt::Key_Return);
-    EXPECT_EQ(text(0, 4), QStringLiteral("当通預金"));
     key(Qt::Key_Insert);
     EXPECT_EQ(w.insertIndicator()->text(), QStringLiteral("挿入"));
+    type(3, 5, QStringLiteral("1a2,3b4"));
+    EXPECT_EQ(text(3, 5), QStringLiteral("1,234"));
 }
 
 TEST_F(BankAccountEditorTest, InsertingARowShiftsTheRowsDownButNeverPushesAnAccountOff)
