@@ -10,6 +10,7 @@
 #include "util/gui/CommandRegistry.h"
 
 #include <QDir>
+#include <QEventLoop>
 
 namespace cashbook {
 
@@ -51,6 +52,27 @@ void LayoutDesignerController::openDesigner()
         m_designer->activateWindow();
         return;
     }
+    m_designer = createDesigner(false, false, false);
+    m_designer->show();
+    m_designer->reportMissingPictures();
+}
+
+void LayoutDesignerController::refitLayout(bool columnsDragged, bool scaleChanged)
+{
+    if (m_designer)
+        m_designer->close();
+    com().setShowFlag(ShowFlag::LayoutRefit, u'1');
+    LayoutDesigner *designer = createDesigner(true, columnsDragged, scaleChanged);
+    m_designer = designer;
+    QEventLoop loop;
+    connect(designer, &QObject::destroyed, &loop, &QEventLoop::quit);
+    designer->show();
+    loop.exec();
+    com().setShowFlag(ShowFlag::LayoutRefit, u'0');
+}
+
+LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool columnsDragged, bool scaleChanged)
+{
     Book &book = m_window.book();
     const PageRecord &record = book.page();
     DesignerSetup setup;
@@ -94,13 +116,37 @@ void LayoutDesignerController::openDesigner()
     }
     initial.tableWidth = tableWidth > 0 ? std::min(tableWidth, setup.page.width) : setup.page.width / 2;
     setup.initialLayout = initial;
-    m_designer = new LayoutDesigner(book.frames(), std::move(setup), m_window.dialogParent());
-    m_designer->setAttribute(Qt::WA_DeleteOnClose);
-    m_designer->setWindowFlag(Qt::Window);
+
+    setup.rows.perPage = std::max(0, record.pageRowMax);
+    setup.rows.rowStep = std::max(1, record.RowPixels) + int(4.0 * initial.scale);
+    setup.rows.extra = book.pageFlag(PageFlag::LastPrintedRow) == u'0' ? 1 : 0;
+    setup.rows.fixed = record.PaperKind >= 4 && record.PaperKind <= 8;
+    setup.rows.changed = [target](int rows) {
+        if (target)
+            target->page().pageRowMax = rows;
+    };
+    setup.tableRules = {record.inLineColor, std::clamp(record.inLineWidth, TableRules::minWidth, TableRules::maxWidth)};
+    setup.tableRulesChanged = [target](const TableRules &rules) {
+        if (!target)
+            return;
+        target->page().inLineColor = rules.colour;
+        target->page().inLineWidth = rules.width;
+    };
+
+    setup.refit = refit;
+    setup.refitColumnsDragged = columnsDragged;
+    setup.refitScaleChanged = scaleChanged;
+    setup.refitEnded = [] {
+        com().setShowFlag(ShowFlag::LayoutRefit, u'0');
+        com().changed = true;
+    };
+
+    auto *designer = new LayoutDesigner(book.frames(), std::move(setup), m_window.dialogParent());
+    designer->setAttribute(Qt::WA_DeleteOnClose);
+    designer->setWindowFlag(Qt::Window);
     // The ledger waits while its layout is designed.
-    m_designer->setWindowModality(Qt::ApplicationModal);
-    m_designer->show();
-    m_designer->reportMissingPictures();
+    designer->setWindowModality(Qt::ApplicationModal);
+    return designer;
 }
 
 } // namespace cashbook

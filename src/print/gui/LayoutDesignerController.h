@@ -20,10 +20,16 @@ public:
     LayoutDesignerController(WindowServices &window, QObject *parent = nullptr);
 
     void openDesigner();
+    // The refit mode: the designer re-places the frames on its own and
+    // closes; the common settings' refit flag is '1' while it runs and '0'
+    // after. Returns when the designer has closed.
+    void refitLayout(bool columnsDragged, bool scaleChanged);
     // The open designer, if any.
     LayoutDesigner *designer() const { return m_designer; }
 
 private:
+    LayoutDesigner *createDesigner(bool refit, bool columnsDragged, bool scaleChanged);
+
     WindowServices &m_window;
     QPointer<LayoutDesigner> m_designer;
 };

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -130,5 +131,66 @@ TEST(LayoutDesignerController, TheMenuOpensTheDesignerAndSavingStoresTheLayout)
     ASSERT_EQ(reread.book->frames.count, book.frames().count);
     EXPECT_EQ(reread.book->frames[hit].wakuPoint[0], (FramePoint{before.x + 10, before.y + 20}));
     EXPECT_EQ(reread.book->frames[hit].GridSXct, book.frames()[hit].GridSXct);
+    w.close();
+}
+
+// The refit mode places the standard frames anew without a question, closes
+// by itself and leaves the settings' refit flag at '0'.
+TEST(LayoutDesignerController, TheRefitModeRebuildsTheLayoutAndCloses)
+{
+    QTemporaryDir program, data;
+    const QString root = data.path();
+    QDir().mkpath(root + QStringLiteral("/CashBox"));
+    const QString path = root + QStringLiteral("/CashBox/見本.gsp");
+    {
+        GspBook book = newLedger(NewLedgerOptions{});
+        book.title = QStringLiteral("見本");
+        addSampleLayout(book.frames, book.title, 794, 1123, SampleLayoutStyle::Graphic);
+        ASSERT_FALSE(writeGspFile(path, book, GspWriteContext{}).failed);
+    }
+    const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+    ComSettings settings = ComSettings::defaults(ctx);
+    settings.PathName = path;
+    settings.setShowFlag(ShowFlag::PrintTested, u'1');
+    ASSERT_EQ(SettingsFile(root).write(settings), SettingsFile::WriteOutcome::Written);
+
+    Answers answers;
+    com() = ComSettings();
+    MainWindow w(test::startupInput(program.path(), root));
+    w.show();
+    Book &book = *w.findChild<Book *>();
+    ASSERT_GT(book.frames().count, 4);
+    // The sample's title is not among the first frames.
+    ASSERT_NE(book.frames()[1].wakuKind, wakukind::Title);
+    const int userFrames = [&] {
+        int n = 0;
+        for (int i = 0; i < book.frames().count; ++i)
+            n += book.frames()[i].wakuKind == wakukind::User ? 1 : 0;
+        return n;
+    }();
+    auto *controller = w.findChild<LayoutDesignerController *>();
+    ASSERT_TRUE(controller);
+    com().changed = false;
+    answers.messages.clear();
+    QChar during;
+    QTimer::singleShot(100, [&] { during = com().showFlag(ShowFlag::LayoutRefit); });
+    controller->refitLayout(false, false);
+    EXPECT_EQ(during, u'1');
+    EXPECT_EQ(com().showFlag(ShowFlag::LayoutRefit), u'0');
+    EXPECT_TRUE(com().changed);
+    EXPECT_FALSE(controller->designer());
+    // Table, title, page number and month label first, the user's frames after them.
+    const FrameTable &frames = book.frames();
+    const bool month = book.pageFlag(PageFlag::PrintMonthHeading) != u'0';
+    ASSERT_EQ(frames.count, (month ? 4 : 3) + userFrames);
+    EXPECT_EQ(frames[0].wakuKind, wakukind::MainTable);
+    EXPECT_EQ(frames[1].wakuKind, wakukind::Title);
+    EXPECT_EQ(frames[2].wakuKind, wakukind::PageNumber);
+    if (month) {
+        EXPECT_EQ(frames[3].wakuKind, wakukind::MonthLabel);
+    }
+    EXPECT_TRUE(book.isModified());
+    // Nothing was asked.
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(u'|').toStdString();
     w.close();
 }
