@@ -1396,7 +1396,29 @@ void LayoutDesigner::runInitialLayout(bool ask)
         };
     }
     const FrameTable before = m_frames;
+    FrameTable trial = m_frames;
+    if (!restoreInitialLayout(trial, input)) {
+        showMessageBox(frameLimitMessage(), MsgKind::Warning);
+        return;
+    }
+    const bool layoutPaper = input.paperKind >= paperkind::A4 && input.paperKind <= paperkind::Corporate;
+    if (layoutPaper && m_setup.refitTable) {
+        // The ledger's columns are fitted to the page first; the table keeps its
+        // left edge, so a moved table is moved before the frames are placed.
+        int table = -1;
+        for (int i = 0; i < m_frames.count && table < 0; ++i) {
+            if (m_frames[i].wakuKind == wakukind::MainTable)
+                table = i;
+        }
+        const int left = table >= 0 ? pointToImage(m_frames[table]).left : initialTableBounds(input).left;
+        if (const auto placement = m_setup.refitTable(left)) {
+            input.tableWidth = std::clamp(placement->width, 1, input.page.width);
+            if (placement->left && table >= 0)
+                moveFrame(m_frames[table], *placement->left - left, 0);
+        }
+    }
     if (!restoreInitialLayout(m_frames, input)) {
+        m_frames = before;
         showMessageBox(frameLimitMessage(), MsgKind::Warning);
         return;
     }

@@ -77,6 +77,13 @@ struct DesignerRows
     std::function<void(int rows)> changed;
 };
 
+// Where the main table goes after its columns were fitted to the page.
+struct TablePlacement
+{
+    int width = 0;
+    std::optional<int> left; // unchanged when empty
+};
+
 // What the designer gets from the book it designs for.
 struct DesignerSetup
 {
@@ -91,6 +98,10 @@ struct DesignerSetup
     std::optional<InitialLayoutInput> initialLayout;
     // The zoom or the grid display changed (stored with the page, not a change of the layout).
     std::function<void(double zoom, bool gridShown)> viewChanged;
+    // "初期配置に戻す" on the layout papers first fits the ledger's columns to
+    // the page (given the table's left edge); without it the table keeps the
+    // width the layout was given.
+    std::function<std::optional<TablePlacement>(int tableLeft)> refitTable;
     DesignerRows rows;
     TableRules tableRules;
     std::function<void(const TableRules &)> tableRulesChanged;

@@ -1,15 +1,20 @@
 #include "print/gui/LayoutDesignerController.h"
 
+#include "layout/TableRefit.h"
 #include "layout/gui/LayoutDesigner.h"
 #include "layout/render/PagePanel.h"
 #include "layout/render/RenderTypes.h"
 #include "ledger/Book.h"
+#include "ledger/ColumnKeys.h"
 #include "ledger/gui/LedgerGrid.h"
+#include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
 #include "settings/CommonSettings.h"
+#include "settings/Session.h"
 #include "util/gui/CommandRegistry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 
 namespace cashbook {
@@ -36,6 +41,51 @@ DesignPage designPageOf(const PageRecord &record)
     page.gridHeight = std::clamp(record.PaneGridH, 0, kMaxGridCell);
     page.plainPaper = record.PaperKind >= 0 && record.PaperKind <= 3;
     return page;
+}
+
+std::optional<TablePlacement> refitLedgerColumns(LedgerGrid &grid, int descriptionColumn, const Session &session,
+                                                 int paperKind, bool graphicSample, int panelWidth, int tableLeft)
+{
+    const LedgerTable &table = *grid.table();
+    const int columns = table.columnCount();
+    if (columns < 4)
+        return std::nullopt;
+    TableRefitInput in;
+    in.scale = double(session.dpiScale) / 10000.0;
+    if (!(in.scale > 0))
+        in.scale = 1.0;
+    in.perInch = session.sysDpi;
+    in.panelWidth = panelWidth;
+    in.graphicSample = graphicSample;
+    in.descriptionColumn = descriptionColumn;
+    for (int c = 0; c < columns; ++c) {
+        in.widths << grid.columnWidthAt(c);
+        in.hidden << (c > 0 && grid.isColumnHidden(LedgerTableModel::toModelColumn(c)));
+        in.titleWidths << grid.measureText(table.cell(c, 0).trimmed());
+        int widest = 0;
+        for (int r = 1; r < table.rowCount(); ++r)
+            widest = std::max(widest, grid.measureText(table.cell(c, r)));
+        in.contentWidths << widest;
+    }
+    const TableRefit refit = refitTableColumns(in);
+    // Whole characters, and never narrower than what the column holds.
+    const int digit = std::max(1, int(grid.measures().fontWidth / 10000));
+    for (int c = 1; c < columns; ++c) {
+        if (in.hidden[c] || refit.widths[c] == in.widths[c])
+            continue;
+        grid.setColumnWidthAt(c, refit.widths[c]);
+        grid.changeWidthSize(c);
+        if (grid.columnWidthAt(c) < in.contentWidths[c])
+            grid.setColumnWidthAt(c, in.contentWidths[c] + digit);
+    }
+    TablePlacement placement;
+    for (int c = 0; c < columns; ++c) {
+        if (!in.hidden[c])
+            placement.width += grid.columnWidthAt(c);
+    }
+    if (refit.spare != 0)
+        placement.left = refitTableLeft(paperKind, graphicSample, panelWidth, placement.width, tableLeft, in.scale, session.sysDpi);
+    return placement;
 }
 
 LayoutDesignerController::LayoutDesignerController(WindowServices &window, QObject *parent)
@@ -116,6 +166,18 @@ LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool column
     }
     initial.tableWidth = tableWidth > 0 ? std::min(tableWidth, setup.page.width) : setup.page.width / 2;
     setup.initialLayout = initial;
+
+    const bool graphicSample = QFileInfo(com().PathName).fileName().startsWith(QStringLiteral("グラフィック"));
+    const int paperKind = initial.paperKind;
+    const int panelWidth = setup.page.width;
+    WindowServices *window = &m_window;
+    setup.refitTable = [window, target, graphicSample, paperKind, panelWidth](int tableLeft) -> std::optional<TablePlacement> {
+        LedgerGrid *grid = window->grid();
+        if (!grid || !target || !grid->table())
+            return std::nullopt;
+        return refitLedgerColumns(*grid, target->columns().col(key::wtn), window->session(), paperKind, graphicSample,
+                                  panelWidth, tableLeft);
+    };
 
     setup.rows.perPage = std::max(0, record.pageRowMax);
     setup.rows.rowStep = std::max(1, record.RowPixels) + int(4.0 * initial.scale);

@@ -4,6 +4,8 @@
 #include "ledger/GspFile.h"
 #include "ledger/SampleLayouts.h"
 #include "ledger/gui/LedgerFileController.h"
+#include "ledger/gui/LedgerGrid.h"
+#include "ledger/ColumnKeys.h"
 #include "print/gui/LayoutDesignerController.h"
 #include "settings/CommonSettings.h"
 #include "support/TestStartup.h"
@@ -192,5 +194,68 @@ TEST(LayoutDesignerController, TheRefitModeRebuildsTheLayoutAndCloses)
     EXPECT_TRUE(book.isModified());
     // Nothing was asked.
     EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(u'|').toStdString();
+    w.close();
+}
+
+// "初期配置に戻す" fits the ledger's columns to the page and centres the table.
+TEST(LayoutDesignerController, TheInitialLayoutFitsTheColumnsToThePage)
+{
+    QTemporaryDir program, data;
+    const QString root = data.path();
+    QDir().mkpath(root + QStringLiteral("/CashBox"));
+    const QString path = root + QStringLiteral("/CashBox/見本.gsp");
+    {
+        GspBook book = newLedger(NewLedgerOptions{});
+        book.title = QStringLiteral("見本");
+        addSampleLayout(book.frames, book.title, 794, 1123, SampleLayoutStyle::Plain);
+        ASSERT_FALSE(writeGspFile(path, book, GspWriteContext{}).failed);
+    }
+    const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+    ComSettings settings = ComSettings::defaults(ctx);
+    settings.PathName = path;
+    settings.setShowFlag(ShowFlag::PrintTested, u'1');
+    ASSERT_EQ(SettingsFile(root).write(settings), SettingsFile::WriteOutcome::Written);
+
+    Answers answers;
+    com() = ComSettings();
+    MainWindow w(test::startupInput(program.path(), root));
+    w.show();
+    Book &book = *w.findChild<Book *>();
+    LedgerGrid *grid = w.findChild<LedgerGrid *>();
+    ASSERT_TRUE(grid);
+    const int description = book.columns().col(key::wtn);
+    ASSERT_GT(description, 0);
+    const int descriptionBefore = grid->columnWidthAt(description);
+
+    w.commands().action(QStringLiteral("CashLayout"))->trigger();
+    LayoutDesigner *designer = w.findChild<LayoutDesignerController *>()->designer();
+    ASSERT_TRUE(designer);
+    designer->action(QStringLiteral("InitialLayout"))->trigger();
+
+    int sum = 0;
+    for (int c = 0; c < book.table().columnCount(); ++c) {
+        if (c == 0 || !grid->isColumnHidden(c - 1))
+            sum += grid->columnWidthAt(c);
+    }
+    // The table fits inside the page's margin, the description column took
+    // the change, and every column still holds its widest content.
+    EXPECT_LE(sum, 794 - 50);
+    EXPECT_NE(grid->columnWidthAt(description), descriptionBefore);
+    for (int c = 1; c < book.table().columnCount(); ++c) {
+        if (grid->isColumnHidden(c - 1))
+            continue;
+        for (int r = 1; r < book.table().rowCount(); ++r)
+            EXPECT_GE(grid->columnWidthAt(c), grid->measureText(book.table().cell(c, r))) << c << "," << r;
+    }
+    const FrameTable &frames = book.frames();
+    ASSERT_EQ(frames[0].wakuKind, wakukind::MainTable);
+    const FrameBounds table = pointToImage(frames[0]);
+    EXPECT_EQ(table.width, sum);
+    EXPECT_EQ(table.left, (794 - sum) / 2);
+    // The page number ends on the table's right edge.
+    ASSERT_EQ(frames[2].wakuKind, wakukind::PageNumber);
+    const FrameBounds page = pointToImage(frames[2]);
+    EXPECT_EQ(page.left + page.width, table.left + table.width);
+    designer->close();
     w.close();
 }
