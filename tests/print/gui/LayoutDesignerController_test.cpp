@@ -8,6 +8,7 @@
 #include "ledger/ColumnKeys.h"
 #include "print/gui/LayoutDesignerController.h"
 #include "settings/CommonSettings.h"
+#include "support/CliRunner.h"
 #include "support/TestStartup.h"
 #include "util/gui/MessageBox.h"
 #include "window/gui/MainCommands.h"
@@ -133,6 +134,14 @@ TEST(LayoutDesignerController, TheMenuOpensTheDesignerAndSavingStoresTheLayout)
     ASSERT_EQ(reread.book->frames.count, book.frames().count);
     EXPECT_EQ(reread.book->frames[hit].wakuPoint[0], (FramePoint{before.x + 10, before.y + 20}));
     EXPECT_EQ(reread.book->frames[hit].GridSXct, book.frames()[hit].GridSXct);
+    // The command line program reads the same frames from the saved book.
+    const test::CliRun info = test::runCli({QStringLiteral("info"), path});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    const QStringList lines = info.out.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("frameCount\t%1").arg(book.frames().count)));
+    EXPECT_TRUE(lines.contains(QStringLiteral("frame[%1].wakuPoint[0]\t%2,%3").arg(hit).arg(before.x + 10).arg(before.y + 20)))
+        << info.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("frame[%1].GridSXct\t%2").arg(hit).arg(book.frames()[hit].GridSXct)));
     w.close();
 }
 
