@@ -1,5 +1,6 @@
 #include "layout/gui/LayoutDesigner.h"
 
+#include "layout/gui/ColourPaletteDialog.h"
 #include "layout/gui/FrameSettingsDialog.h"
 #include "layout/gui/GradationDialog.h"
 #include "layout/render/FrameItems.h"
@@ -353,6 +354,14 @@ void LayoutDesigner::buildMenus()
         if (!m_showingFont)
             applyFontSize(v);
     });
+    bar->addAction(addCommand(nullptr, QStringLiteral("FontColour"), QStringLiteral("文字色"), [this] {
+        if (m_current < 0 || m_current >= m_frames.count)
+            return;
+        ColourPaletteDialog palette(m_frames[m_current].FontColor, this);
+        if (palette.exec() == QDialog::Accepted)
+            applyFontColour(palette.colour());
+    }));
+    bar->addAction(addCommand(nullptr, QStringLiteral("PlainStyle"), QStringLiteral("標準"), [this] { applyFontStyle(0, false); }));
     const std::pair<const char *, const char *> styles[] = {{"Bold", "太字"}, {"Italic", "斜体"}, {"Underline", "下線"}, {"StrikeOut", "取消線"}};
     for (int bit = 0; bit < 4; ++bit) {
         QAction *a = addCommand(nullptr, QString::fromLatin1(styles[bit].first), QString::fromUtf8(styles[bit].second), nullptr);
@@ -363,6 +372,10 @@ void LayoutDesigner::buildMenus()
     }
     bar->addAction(addCommand(nullptr, QStringLiteral("Horizontal"), QStringLiteral("横書き"), [this] { applyWriting(false); }));
     bar->addAction(addCommand(nullptr, QStringLiteral("Vertical"), QStringLiteral("縦書き"), [this] { applyWriting(true); }));
+    bar->addAction(addCommand(nullptr, QStringLiteral("TextSpacing"), QStringLiteral("文字間隔や余白を設定"),
+                              [this] { openFrameSettings(QStringLiteral("文字設定")); }));
+    bar->addAction(addCommand(nullptr, QStringLiteral("ToSpecial"), QStringLiteral("特殊文字に変更"),
+                              [this] { openFrameSettings(QStringLiteral("特殊文字")); }));
     bar->addSeparator();
     for (const char *name : {"StopCreate", "CreateText", "CreateRectangle", "CreateRounded", "CreateCircle", "CreateVHLine",
                              "CreateLine", "OpenPicture"})
@@ -374,7 +387,8 @@ void LayoutDesigner::updateActions()
     const bool any = !m_selection.isEmpty();
     m_actions.value(QStringLiteral("Undo"))->setEnabled(m_undo.has_value());
     for (const char *name : {"Delete", "Cut", "Copy", "BringToFront", "SendToBack", "Group", "Ungroup", "FrameSettings",
-                             "FrameInfo", "SpecialCharacters", "Gradation", "Horizontal", "Vertical"})
+                             "FrameInfo", "SpecialCharacters", "Gradation", "Horizontal", "Vertical", "FontColour", "PlainStyle",
+                             "TextSpacing", "ToSpecial"})
         m_actions.value(QString::fromLatin1(name))->setEnabled(any);
     m_actions.value(QStringLiteral("Paste"))->setEnabled(!m_copies.empty());
     m_actions.value(QStringLiteral("CancelPaste"))->setEnabled(!m_copies.empty() || m_pendingPaste.has_value());
@@ -600,12 +614,27 @@ void LayoutDesigner::applyFontStyle(int bit, bool on)
     remember();
     for (int i : targets) {
         FrameRecord &r = m_frames[i];
-        r.FontStyle = quint8(on ? (r.FontStyle | bit) : (r.FontStyle & ~bit));
+        // No bit: plain characters.
+        r.FontStyle = bit == 0 ? quint8(0) : quint8(on ? (r.FontStyle | bit) : (r.FontStyle & ~bit));
         if (bit == 1 && on && r.ShadowTP == 3)
             showMessageBox(QStringLiteral("太字のぼかし影は印刷でづれる場合があります。"), MsgKind::Warning);
         else if (bit == 1 && on && r.ShadowTP == 1)
             showMessageBox(QStringLiteral("太字の半透明影は印刷でづれる場合があります。"), MsgKind::Warning);
     }
+    refreshAndRepaint(targets);
+    if (bit == 0)
+        showFontOf(m_current);
+    changed();
+}
+
+void LayoutDesigner::applyFontColour(int bgr)
+{
+    const QList<int> targets = selectedTextFrames(false);
+    if (targets.isEmpty())
+        return;
+    remember();
+    for (int i : targets)
+        m_frames[i].FontColor = bgr;
     refreshAndRepaint(targets);
     changed();
 }

@@ -187,6 +187,7 @@ public:
     void applyFontName(const QString &family);
     void applyFontStyle(int bit, bool on);
     void applyWriting(bool vertical);
+    void applyFontColour(int bgr);
     void openMoveAll();
     void openTextEditor(int index);
     void closeTextEditor(bool keep);

@@ -990,3 +990,38 @@ TEST_F(LayoutDesignerTest, TheRefitModeReplacesTheFramesAndCloses)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(frames.count, 0);
 }
+
+TEST_F(LayoutDesignerTest, TheToolBarSetsColourPlainCharactersAndOpensTheTextPages)
+{
+    frames[text].FontStyle = 1 | 4; // bold, underlined
+    LayoutDesigner &d = open();
+    click({350, 420});
+    EXPECT_TRUE(d.action(QStringLiteral("Bold"))->isChecked());
+    d.action(QStringLiteral("PlainStyle"))->trigger();
+    EXPECT_EQ(frames[text].FontStyle, 0);
+    EXPECT_FALSE(d.action(QStringLiteral("Bold"))->isChecked());
+
+    QTimer::singleShot(0, [] {
+        auto *palette = qobject_cast<ColourPaletteDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(palette);
+        palette->findChild<QSpinBox *>(QStringLiteral("blue"))->setValue(0x80);
+        palette->accept();
+    });
+    d.action(QStringLiteral("FontColour"))->trigger();
+    EXPECT_EQ(frames[text].FontColor, 0x800000);
+    d.undo();
+    EXPECT_EQ(frames[text].FontColor, 0);
+
+    click({350, 420});
+    for (const auto &[action, page] : {std::pair{"TextSpacing", "文字設定"}, std::pair{"ToSpecial", "特殊文字"}}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            shown = dialog->tabs()->tabText(dialog->tabs()->currentIndex());
+            dialog->reject();
+        });
+        d.action(QString::fromLatin1(action))->trigger();
+        EXPECT_EQ(shown, QString::fromUtf8(page));
+    }
+}
