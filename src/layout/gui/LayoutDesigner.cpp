@@ -231,6 +231,23 @@ void LayoutDesigner::reportMissingPictures()
     }
 }
 
+void LayoutDesigner::reportLayoutProblems()
+{
+    if (m_setup.refit)
+        return;
+    bool title = false, table = false;
+    for (int i = 0; i < m_frames.count; ++i) {
+        title = title || m_frames[i].wakuKind == wakukind::Title;
+        table = table || m_frames[i].wakuKind == wakukind::MainTable;
+    }
+    if (title && (table || m_frames.count == 0))
+        return;
+    const QString remedy = m_setup.openedToPrint
+        ? QStringLiteral("一旦終了してから《設定．．．印刷レイアウト》を行って下さい。")
+        : QStringLiteral("一旦終了してから《印刷レイアウト．．．ファイル．．．初期配置に戻す》を行って下さい。");
+    showMessageBox((title ? QString() : QStringLiteral("タイトルが異常です。\r")) + remedy, MsgKind::Warning);
+}
+
 QAction *LayoutDesigner::addCommand(QMenu *menu, const QString &name, const QString &caption, std::function<void()> run,
                                     const QKeySequence &key)
 {

@@ -108,6 +108,7 @@ struct DesignerSetup
     // Refit mode: while set, a half-second timer re-places the frames
     // ("枠の再配置" when columns were dragged wider, else "初期配置に戻す"
     // without its question) and closes the window after its ticks.
+    bool openedToPrint = false; // the print command opened the window
     bool refit = false;
     bool refitColumnsDragged = false; // the ledger's columns were resized by hand
     bool refitScaleChanged = false;   // the display scale changed: one tick more
@@ -128,6 +129,9 @@ public:
     LayoutDesigner(FrameTable &frames, DesignerSetup setup, QWidget *parent = nullptr);
     // Tells of picture frames whose file is gone (they show blank); once, after the window shows.
     void reportMissingPictures();
+    // Tells of a layout without a title frame, or with frames but no main
+    // table, and how to put it right; once, after the window shows.
+    void reportLayoutProblems();
     ~LayoutDesigner() override;
 
     DesignerCanvas *canvas() const { return m_canvas; }

@@ -105,6 +105,7 @@ void LayoutDesignerController::openDesigner()
     m_designer = createDesigner(false, false, false);
     m_designer->show();
     m_designer->reportMissingPictures();
+    m_designer->reportLayoutProblems();
 }
 
 void LayoutDesignerController::refitLayout(bool columnsDragged, bool scaleChanged)

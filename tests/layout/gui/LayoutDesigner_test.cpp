@@ -1025,3 +1025,31 @@ TEST_F(LayoutDesignerTest, TheToolBarSetsColourPlainCharactersAndOpensTheTextPag
         EXPECT_EQ(shown, QString::fromUtf8(page));
     }
 }
+
+TEST_F(LayoutDesignerTest, ALayoutWithoutTitleOrTableIsReported)
+{
+    const QString remedy = QStringLiteral("一旦終了してから《印刷レイアウト．．．ファイル．．．初期配置に戻す》を行って下さい。");
+    struct Case
+    {
+        const char *name;
+        int titleRole, tableRole;
+        bool toPrint;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"neither", wakukind::User, wakukind::User, false, {QStringLiteral("タイトルが異常です。\r") + remedy}},
+        {"no table", wakukind::Title, wakukind::User, false, {remedy}},
+        {"no title, opened to print", wakukind::User, wakukind::MainTable, true,
+         {QStringLiteral("タイトルが異常です。\r一旦終了してから《設定．．．印刷レイアウト》を行って下さい。")}},
+        {"both", wakukind::Title, wakukind::MainTable, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        frames[text].wakuKind = quint8(c.titleRole);
+        frames[box].wakuKind = quint8(c.tableRole);
+        LayoutDesigner &d = open(false, {}, [&](DesignerSetup &setup) { setup.openedToPrint = c.toPrint; });
+        d.reportLayoutProblems();
+        EXPECT_EQ(messages, c.expected);
+    }
+}
