@@ -451,7 +451,10 @@ void FrameSettingsDialog::applyTo(FrameRecord &r) const
     r.SmaruAngleH = roundOf(m_roundH);
     r.SmaruAngleV = roundOf(m_roundV);
     r.BackColor = buttonColour(m_backColour);
-    r.tParent = m_transparent->isChecked() ? 1 : 0;
+    const quint8 transparent = m_transparent->isChecked() ? 1 : 0;
+    if (transparent != r.tParent)
+        r.oldParent = r.tParent; // the background it had, kept with the frame
+    r.tParent = transparent;
     if (m_gradationRemoved && (r.Sub2Kind == -3 || r.Sub2Kind == 4 || r.Sub2Kind == 8))
         r.Sub2Kind = 0;
     if (r.BmpKind != bmpkind::Text)

@@ -1053,3 +1053,22 @@ TEST_F(LayoutDesignerTest, ALayoutWithoutTitleOrTableIsReported)
         EXPECT_EQ(messages, c.expected);
     }
 }
+
+TEST_F(LayoutDesignerTest, MakingAFrameOpaqueKeepsItsFormerBackgroundAndUndoRestoresIt)
+{
+    frames[box].tParent = 1;
+    LayoutDesigner &d = open();
+    click({120, 115});
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QCheckBox *>(QStringLiteral("transparent"))->setChecked(false);
+        dialog->accept();
+    });
+    d.openFrameSettings(QStringLiteral("図形色・丸み"));
+    EXPECT_EQ(frames[box].tParent, 0);
+    EXPECT_EQ(frames[box].oldParent, 1);
+    d.undo();
+    EXPECT_EQ(frames[box].tParent, 1);
+    EXPECT_EQ(frames[box].oldParent, 0);
+}
