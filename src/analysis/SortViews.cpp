@@ -183,7 +183,6 @@ ViewResult sortByAccount(const ViewRowList &rows, const ColumnMap &columns)
     });
     dropLeadingUnassigned(r.rows, c, false);
     appendTotals(r.rows, totals);
-    renumber(r.rows);
     return r;
 }
 
@@ -205,7 +204,6 @@ ViewResult sortBySubAccount(const ViewRowList &rows, const ColumnMap &columns)
     });
     dropLeadingUnassigned(r.rows, c, false);
     appendTotals(r.rows, totals);
-    renumber(r.rows);
     return r;
 }
 
