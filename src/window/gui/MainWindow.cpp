@@ -58,7 +58,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_lists = new ListsController(*this, *m_editing, *m_files, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     new RowCommandsController(*this, *m_files, this);
-    new ViewController(*this, *m_files, this);
+    new ViewController(*this, *m_files, *m_lists, this);
     new LayoutDesignerController(*this, this);
     new BankAccountsController(*this, this);
     m_startup->finishCreation(*m_files);
