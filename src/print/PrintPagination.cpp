@@ -151,7 +151,7 @@ PrintPagination paginateLedger(const PrintSource &source)
     const int rowsPerPage = source.rowsPerPage;
     const bool monthRule = usesMonthRule(source.paperKind);
     const QChar bottomFlag = flagOf(source.pageList, PageFlag::LastPrintedRow);
-    out.bottomRow = source.paperKind != paperkind::Corporate && bottomFlag != u'0';
+    out.bottomRow = source.paperKind != printpaper::Corporate && bottomFlag != u'0';
     const bool subtotalBottom = bottomFlag == u'1' && closesPeriods(source.pageList);
     // Totals run from the page's own first row on month-rule paper and with page subtotals.
     const bool perPageTotals = monthRule || bottomFlag == u'1';

@@ -13,18 +13,18 @@ namespace cashbook {
 
 class LedgerTable;
 
-// Paper kinds of the page record (PaperKind).
-namespace paperkind {
-inline constexpr int PlainA4 = 0;
-inline constexpr int PlainB5 = 1;
-inline constexpr int PlainB4 = 2;
+// Paper kinds of the page record (PaperKind), as the print names them.
+namespace printpaper {
+inline constexpr int A4 = 0;
+inline constexpr int B5 = 1;
+inline constexpr int B4 = 2;
 inline constexpr int Corporate = 3;
-inline constexpr int HisagoGB773 = 4;
-inline constexpr int HisagoGB607 = 5;
-inline constexpr int Jdl461 = 6;
-inline constexpr int Jdl577 = 7;
-inline constexpr int Jdl465 = 8;
-} // namespace paperkind
+inline constexpr int GB773 = 4;
+inline constexpr int GB607 = 5;
+inline constexpr int JDL461 = 6; // also 471
+inline constexpr int JDL577 = 7;
+inline constexpr int JDL465 = 8;
+} // namespace printpaper
 
 // Kinds composed through the layout frames (plain and corporate paper).
 inline bool isLayoutPaper(int paperKind) { return paperKind >= 0 && paperKind <= 3; }

@@ -91,10 +91,10 @@ TEST(PrintPagination, LaterPagesHoldOneRowFewerAfterTheirCarryRow)
         QList<int> firstRows;
     };
     const QList<Case> cases = {
-        {paperkind::PlainA4, 30, {1, 31, 60}},
-        {paperkind::PlainB4, 30, {1, 31, 60}},
-        {paperkind::HisagoGB607, 25, {1, 26, 50}},
-        {paperkind::HisagoGB773, 26, {1, 27, 52}},
+        {printpaper::A4, 30, {1, 31, 60}},
+        {printpaper::B4, 30, {1, 31, 60}},
+        {printpaper::GB607, 25, {1, 26, 50}},
+        {printpaper::GB773, 26, {1, 27, 52}},
     };
     const LedgerTable table = evenRows(65);
     for (const Case &c : cases) {
@@ -120,7 +120,7 @@ TEST(PrintPagination, LaterPagesHoldOneRowFewerAfterTheirCarryRow)
 TEST(PrintPagination, CarryRowsBringTheRunningTotalsForward)
 {
     const LedgerTable table = evenRows(65);
-    const PrintPagination p = paginateLedger(sourceOf(table, flags(u'0', u'2'), paperkind::PlainA4, 30));
+    const PrintPagination p = paginateLedger(sourceOf(table, flags(u'0', u'2'), printpaper::A4, 30));
     ASSERT_EQ(p.pages.size(), 3);
     // Page 1: the opening balance of row 1 only.
     EXPECT_EQ(p.pages[0].broughtForward, totals(0, 0, 1060));
@@ -152,7 +152,7 @@ TEST(PrintPagination, BottomRowByPageFlag14)
     const LedgerTable table = evenRows(65);
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.closing).arg(c.bottom).toStdString());
-        const PrintPagination p = paginateLedger(sourceOf(table, flags(c.closing, c.bottom), paperkind::PlainA4, 30));
+        const PrintPagination p = paginateLedger(sourceOf(table, flags(c.closing, c.bottom), printpaper::A4, 30));
         ASSERT_EQ(p.pages.size(), 3);
         EXPECT_EQ(p.bottomRow, c.bottomRow);
         EXPECT_EQ(p.pages[0].lines.size(), c.bottomRow ? 31 : 30);
@@ -164,7 +164,7 @@ TEST(PrintPagination, BottomRowByPageFlag14)
 TEST(PrintPagination, PageSubtotalsSumThePageAlone)
 {
     const LedgerTable table = evenRows(65);
-    const PrintPagination p = paginateLedger(sourceOf(table, flags(u'1', u'1'), paperkind::PlainA4, 30));
+    const PrintPagination p = paginateLedger(sourceOf(table, flags(u'1', u'1'), printpaper::A4, 30));
     ASSERT_EQ(p.pages.size(), 3);
     // Page 2 holds rows 31–59: 29 × 100 and 29 × 40; the balance column shows their difference.
     EXPECT_EQ(p.pages[1].pageSums, totals(2900, 1160, 1740));
@@ -177,7 +177,7 @@ TEST(PrintPagination, PageSubtotalsSumThePageAlone)
 TEST(PrintPagination, NoCarryRowStillLeavesOneRowFewer)
 {
     const LedgerTable table = evenRows(65);
-    const PrintPagination p = paginateLedger(sourceOf(table, flags(u'0', u'0', u'1'), paperkind::PlainA4, 30));
+    const PrintPagination p = paginateLedger(sourceOf(table, flags(u'0', u'0', u'1'), printpaper::A4, 30));
     ASSERT_EQ(p.pages.size(), 3);
     EXPECT_EQ(p.pages[1].firstGridRow, 31);
     EXPECT_EQ(p.pages[1].lines[0], (PrintLine{PrintLineKind::Row, 31, 31}));
@@ -203,7 +203,7 @@ TEST(PrintPagination, MonthlyCarryForwardRowAtAPageTopTakesThePlaceOfTheCarryRow
     };
     for (const Case c : {Case{u'1', false}, Case{u'2', false}, Case{u'0', true}}) {
         SCOPED_TRACE(QString(c.closing).toStdString());
-        const PrintPagination p = paginateLedger(sourceOf(table, flags(c.closing, u'0'), paperkind::PlainA4, 30));
+        const PrintPagination p = paginateLedger(sourceOf(table, flags(c.closing, u'0'), printpaper::A4, 30));
         ASSERT_EQ(p.pages.size(), 2);
         const PrintedPage &page = p.pages[1];
         EXPECT_EQ(page.firstGridRow, 31);
@@ -245,11 +245,11 @@ TEST(PrintPagination, MonthRuleOnCorporateAndOcrPaper)
     const QList<Case> cases = {
         // The first TKR closes nothing and is left out; a total prints where the month ends;
         // each month starts a page; the May carry-forward row needs no carry row above it.
-        {paperkind::Jdl461, 27, u'0', {{2, 3, 4, 6}, {7, 8, 9, 11, 12}}, {PrintLineKind::Row, PrintLineKind::Row}},
-        {paperkind::Jdl577, 16, u'2', {{2, 3, 4, 6}, {7, 8, 9, 11, 12}}, {PrintLineKind::Row, PrintLineKind::Row}},
-        {paperkind::Corporate, 30, u'2', {{2, 3, 4, 6}, {7, 8, 9, 11, 12}}, {PrintLineKind::Row, PrintLineKind::Row}},
+        {printpaper::JDL461, 27, u'0', {{2, 3, 4, 6}, {7, 8, 9, 11, 12}}, {PrintLineKind::Row, PrintLineKind::Row}},
+        {printpaper::JDL577, 16, u'2', {{2, 3, 4, 6}, {7, 8, 9, 11, 12}}, {PrintLineKind::Row, PrintLineKind::Row}},
+        {printpaper::Corporate, 30, u'2', {{2, 3, 4, 6}, {7, 8, 9, 11, 12}}, {PrintLineKind::Row, PrintLineKind::Row}},
         // Two rows a page (one fewer than three); page 2 starts with an ordinary row and gets its carry row.
-        {paperkind::Jdl465, 3, u'0', {{2, 3}, {4, 6}, {7, 8}, {9, 11}, {12}},
+        {printpaper::JDL465, 3, u'0', {{2, 3}, {4, 6}, {7, 8}, {9, 11}, {12}},
          {PrintLineKind::Row, PrintLineKind::Carry, PrintLineKind::Row, PrintLineKind::Carry, PrintLineKind::Carry}},
     };
     for (const Case &c : cases) {
@@ -262,10 +262,10 @@ TEST(PrintPagination, MonthRuleOnCorporateAndOcrPaper)
             EXPECT_EQ(p.pages[i].lines[0].kind, c.firstLines[i]) << "page " << i + 1;
         }
         // The corporate form prints no bottom row.
-        EXPECT_EQ(p.bottomRow, c.paperKind != paperkind::Corporate && c.bottom != u'0');
+        EXPECT_EQ(p.bottomRow, c.paperKind != printpaper::Corporate && c.bottom != u'0');
     }
     // OCR totals run from the page's own first row: April's two ordinary amounts on page 1... of page 2 of the small pages.
-    const PrintPagination small = paginateLedger(sourceOf(table, flags(u'1', u'0'), paperkind::Jdl465, 3));
+    const PrintPagination small = paginateLedger(sourceOf(table, flags(u'1', u'0'), printpaper::JDL465, 3));
     // Page 2 holds rows 4 (paid 2,000) and 6 (a total, left out of the sums).
     EXPECT_EQ(small.pages[1].runningTotals, totals(0, 2000, 152000));
     // Its carry row brings page 1's rows 2 and 3, with the balance of row 3.
@@ -282,7 +282,7 @@ TEST(PrintPagination, SortedViewsKeepSpecialRowsBeforeTheFirstMonth)
         {QString(), {}, {}, {}, {}}, // neither date nor balance: never printed
     };
     const LedgerTable table = tableOf(rows);
-    PrintSource s = sourceOf(table, flags(u'1', u'0'), paperkind::Jdl461, 27);
+    PrintSource s = sourceOf(table, flags(u'1', u'0'), printpaper::JDL461, 27);
     EXPECT_EQ(gridRows(paginateLedger(s).pages[0]), (QList<int>{2}));
     s.sorted = true;
     EXPECT_EQ(gridRows(paginateLedger(s).pages[0]), (QList<int>{1, 2}));
@@ -292,12 +292,12 @@ TEST(PrintPagination, RowsPerPageBelowTwoAreRefused)
 {
     const LedgerTable table = evenRows(5);
     for (int rows : {-1, 0, 1}) {
-        const PrintPagination p = paginateLedger(sourceOf(table, flags(u'0', u'0'), paperkind::PlainA4, rows));
+        const PrintPagination p = paginateLedger(sourceOf(table, flags(u'0', u'0'), printpaper::A4, rows));
         ASSERT_TRUE(p.error);
         EXPECT_EQ(*p.error, kTooFewRowsMessage);
         EXPECT_TRUE(p.pages.isEmpty());
     }
-    const PrintPagination two = paginateLedger(sourceOf(table, flags(u'0', u'0'), paperkind::PlainA4, 2));
+    const PrintPagination two = paginateLedger(sourceOf(table, flags(u'0', u'0'), printpaper::A4, 2));
     EXPECT_FALSE(two.error);
     // Rows 1–2, then one row after each carry row.
     EXPECT_EQ(two.pages.size(), 4);
@@ -315,18 +315,18 @@ TEST(PrintPagination, RowsPerPageByPaperKind)
         int expected;
     };
     const QList<Case> cases = {
-        {paperkind::HisagoGB773, 40, u'0', 600, 1.0, 26},
-        {paperkind::HisagoGB607, 0, u'0', 600, 1.0, 25},
-        {paperkind::Jdl461, 0, u'2', 600, 1.0, 27},
-        {paperkind::Jdl577, 40, u'0', 600, 1.0, 16},
-        {paperkind::Jdl465, 0, u'0', 600, 1.0, 27},
-        {paperkind::PlainA4, 12, u'0', 600, 1.0, 12},
+        {printpaper::GB773, 40, u'0', 600, 1.0, 26},
+        {printpaper::GB607, 0, u'0', 600, 1.0, 25},
+        {printpaper::JDL461, 0, u'2', 600, 1.0, 27},
+        {printpaper::JDL577, 40, u'0', 600, 1.0, 16},
+        {printpaper::JDL465, 0, u'0', 600, 1.0, 27},
+        {printpaper::A4, 12, u'0', 600, 1.0, 12},
         // 600 ÷ (21 + 4) = 24, and the data row at the bottom one more.
-        {paperkind::PlainA4, 0, u'0', 600, 1.0, 25},
-        {paperkind::PlainB5, 0, u'2', 600, 1.0, 24},
+        {printpaper::A4, 0, u'0', 600, 1.0, 25},
+        {printpaper::B5, 0, u'2', 600, 1.0, 24},
         // 600 ÷ (21 + trunc(4 × 1.5) = 27) = 22.
-        {paperkind::Corporate, 0, u'1', 600, 1.5, 22},
-        {paperkind::PlainA4, 0, u'1', 20, 1.0, 0},
+        {printpaper::Corporate, 0, u'1', 600, 1.5, 22},
+        {printpaper::A4, 0, u'1', 20, 1.0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.paperKind);
