@@ -99,6 +99,8 @@ void LayoutDesignerController::openDesigner()
     m_designer->setWindowFlag(Qt::Window);
     // The ledger waits while its layout is designed.
     m_designer->setWindowModality(Qt::ApplicationModal);
+    if (designerOpened)
+        designerOpened(*m_designer);
     m_designer->show();
     m_designer->reportMissingPictures();
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace cashbook {
 
 class WindowServices;
@@ -22,6 +24,8 @@ public:
     void openDesigner();
     // The open designer, if any.
     LayoutDesigner *designer() const { return m_designer; }
+    // Told of each designer that opens (its print entries are bound there).
+    std::function<void(LayoutDesigner &)> designerOpened;
 
 private:
     WindowServices &m_window;

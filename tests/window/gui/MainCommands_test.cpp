@@ -155,7 +155,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
         Command::YearBoxEdited,    Command::JumpToFirstRow,     Command::JumpToLastRow,
         Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax, Command::FillAccountCodes,
-        Command::PrintLayout,
+        Command::PrintLayout,      Command::Print,              Command::PrinterSetup,
         Command::ShowAccountList,  Command::ShowDescriptionList, Command::AddToDescriptionList,
         Command::EditAccountList,  Command::EditDescriptionList,
         Command::Undo,             Command::Cut,                Command::Copy,             Command::Paste,
