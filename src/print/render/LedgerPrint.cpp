@@ -288,7 +288,6 @@ LayoutLayer LedgerPrintJob::tableLayer(int pageNumber) const
         const FrameBounds b = pointToImage(m_setup.frames[m_mainFrame]);
         tableRect = QRect(b.left, b.top, b.width, b.height);
     }
-    QRect monthRect;
 
     const int count = std::clamp(m_setup.frames.count, 0, kMaxFrameCount);
     for (int i = 0; i < count; ++i) {
@@ -328,7 +327,6 @@ LayoutLayer LedgerPrintJob::tableLayer(int pageNumber) const
             }
             case wakukind::MonthLabel:
                 text->text = corporate ? QString() : monthCaption(page.month);
-                monthRect = item->bounds;
                 break;
             case wakukind::CorporateYearMonth:
                 text->text = page.month > 0 ? QStringLiteral("%1年%2月分").arg(page.yearDigits).arg(page.month) : QString();
@@ -355,7 +353,6 @@ LayoutLayer LedgerPrintJob::tableLayer(int pageNumber) const
         else
             layer.items.push_back(std::move(item));
     }
-    Q_UNUSED(monthRect);
 
     if (m_mainFrame >= 0 && m_setup.table) {
         const FrameRecord &frame = m_setup.frames[m_mainFrame];
@@ -401,18 +398,18 @@ LayoutLayer LedgerPrintJob::tableLayer(int pageNumber) const
         if (corporate)
             sheet->fills.push_back({QRectF(tableRect.left(), tableRect.top(), tableRect.width(), rowHeight), m_setup.emphasis});
 
-        // Rules: under every position, coloured by the row above with page flag 24.
+        // Rules: under every position but the last, coloured by the row above them with page flag 24.
         const bool coloured = flags.isOn(PageFlag::RowColoursInPrint);
         int lastRowPosition = 0;
         for (int p = 0; p < page.lines.size(); ++p) {
             if (page.lines[p].kind != PrintLineKind::Empty)
                 lastRowPosition = p + 1;
         }
-        for (int p = 1; p < positions; ++p) {
+        for (int position = 0; position + 1 < positions; ++position) {
             QColor colour = ruleColor;
-            if (coloured) {
+            if (coloured && position > 0) {
                 int k = 0;
-                const PrintLine line = page.lines.value(p - 1);
+                const PrintLine line = page.lines.value(position - 1);
                 if (line.kind == PrintLineKind::Row) {
                     const QString mark = table.cell(columns.wmk(), line.gridRow).trimmed();
                     if (mark.startsWith(QLatin1String("NKR"))) k = 1;
@@ -425,14 +422,14 @@ LayoutLayer LedgerPrintJob::tableLayer(int pageNumber) const
                     else if (mark.startsWith(QStringLiteral("払済"))) k = 8;
                     else if (mark == QLatin1String("KSK")) k = 9;
                 }
-                if (k == 0 && p == lastRowPosition)
+                if (k == 0 && position == lastRowPosition)
                     k = 10;
-                if (k == 0 && p % 2 == 0)
+                if (k == 0 && position % 2 == 0)
                     k = 11;
                 if (k > 0 && record.selLineColor[size_t(k)] >= 0)
                     colour = colorFromBgr(record.selLineColor[size_t(k)]);
             }
-            const double y = tableRect.top() + p * rowHeight;
+            const double y = tableRect.top() + (position + 1) * rowHeight;
             sheet->rules.push_back({QLineF(tableRect.left(), y, tableRect.left() + tableRect.width(), y), colour,
                                     double(std::max(1, record.inLineWidth))});
         }
@@ -444,7 +441,8 @@ LayoutLayer LedgerPrintJob::tableLayer(int pageNumber) const
         const int dateCol = columns.wmd();
         const auto cellRect = [&](const Column &c, int position) {
             const double top = tableRect.top() + position * rowHeight;
-            const double right = c.number ? c.right - 2 : c.right - 2;
+            // Numbers and line numbers end just before the column's edge.
+            const double right = c.number ? c.right - 2 : c.right;
             return QRectF(c.left + 5, top, std::max(0.0, right - c.left - 5), rowHeight);
         };
         for (const Column &c : printed) {
