@@ -56,6 +56,11 @@ bool PrintController::checkBeforePrint()
 {
     Book &book = m_window.book();
     const int kind = book.page().PaperKind;
+    // The pre-printed forms are placed at the display's own 100 %.
+    if ((isHisagoPaper(kind) || isOcrPaper(kind)) && m_window.session().dpiScale > 10000) {
+        showMessageBox(kFormsAtScaledDisplayMessage, MsgKind::Warning);
+        return false;
+    }
     if (book.pageFlag(PageFlag::MonthDayOnly) == u'1') {
         if (isHisagoPaper(kind) || isOcrPaper(kind)) {
             showMessageBox(kMonthDayOnFormsMessage, MsgKind::Warning);

@@ -23,6 +23,8 @@ inline const QString kFirstRowUndatedWarning =
     QStringLiteral("【警告】１行目の年月日が空白です。印刷不良となる場合がありますのでご注意下さい。");
 inline const QString kMonthDayOnFormsMessage =
     QStringLiteral("ヒサゴ用紙とＯＣＲ用紙では年月日が必要です。\r《基本設定．．．年月日は月日だけを使用》のチェックをはずして下さい。");
+inline const QString kFormsAtScaledDisplayMessage =
+    QStringLiteral("ＯＣＲ用紙の場合、ディスプレイ設定が100%以上では印刷できません。\r100%での印刷を心がけて下さい。");
 inline const QString kFirstPrintQuestion = QStringLiteral("●質問します。・・・正常に印刷されましたか？");
 
 // The ledger print: 印刷 and 印刷プレビュー from the menus, the tool buttons
