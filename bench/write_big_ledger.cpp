@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,7 +50,7 @@ int main(int argc, char **argv)
         int width = 0;
         for (const QString &w : book.widths)
             width += w.toInt();
-        input.tableWidth = width;
+        input.tableWidth = std::min(width, input.page.width - 72);
         if (!restoreInitialLayout(book.frames, input)) {
             std::fprintf(stderr, "cannot lay the page out\n");
             return 1;
