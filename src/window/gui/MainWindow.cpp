@@ -1,6 +1,7 @@
 #include "window/gui/MainWindow.h"
 
 #include "analysis/gui/ViewController.h"
+#include "deposit/gui/BankAccountsController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
 #include "ledger/Book.h"
@@ -57,8 +58,9 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_lists = new ListsController(*this, *m_editing, *m_files, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     new RowCommandsController(*this, *m_files, this);
-    new ViewController(*this, *m_files, this);
+    new ViewController(*this, *m_files, *m_lists, this);
     new PrintController(*this, this);
+    new BankAccountsController(*this, this);
     m_startup->finishCreation(*m_files);
     if (m_startup->state().startFailed)
         return;

@@ -174,7 +174,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
         Command::YearBoxEdited,    Command::JumpToFirstRow,     Command::JumpToLastRow,
         Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax, Command::FillAccountCodes,
-        Command::PrintLayout,      Command::Print,              Command::PrinterSetup,
+        Command::PrintLayout,      Command::Print,              Command::PrinterSetup,     Command::EditBankAccounts,
         Command::ShowAccountList,  Command::ShowDescriptionList, Command::AddToDescriptionList,
         Command::EditAccountList,  Command::EditDescriptionList,
         Command::Undo,             Command::Cut,                Command::Copy,             Command::Paste,
