@@ -10,7 +10,7 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/TotalsBar.h"
 #include "lists/gui/ListsController.h"
-#include "print/gui/LayoutDesignerController.h"
+#include "print/gui/PrintController.h"
 #include "startup/gui/SettingsResetController.h"
 #include "startup/gui/StartupController.h"
 #include "window/gui/MainCommands.h"
@@ -59,7 +59,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     new RowCommandsController(*this, *m_files, this);
     new ViewController(*this, *m_files, *m_lists, this);
-    new LayoutDesignerController(*this, this);
+    new PrintController(*this, this);
     new BankAccountsController(*this, this);
     m_startup->finishCreation(*m_files);
     if (m_startup->state().startFailed)
