@@ -1,11 +1,15 @@
 #include "cli/CliCommand.h"
+#include "cli/DepositCli.h"
 #include "cli/GspCli.h"
 #include "cli/LedgerFileReaders.h"
 
+#include "analysis/LinkedViews.h"
 #include "analysis/SortViews.h"
 #include "analysis/SummaryViews.h"
 #include "ledger/BalanceCalculation.h"
 #include "ledger/CellShading.h"
+#include "ledger/ColumnLists.h"
+#include "ledger/ColumnSettingsFile.h"
 #include "ledger/TsvLedger.h"
 #include "lists/CodeList.h"
 #include "lists/ListLocations.h"
@@ -21,7 +25,8 @@ namespace {
 const QString kUsage = QStringLiteral(
     "usage: view [--root DIR] FILE KIND [ARGS]; KIND: account NAME, sub-account NAME, description TEXT, "
     "client TEXT, dates FROM TO, search TEXT, client-search TEXT, column KEY TEXT, column-except KEY TEXT, "
-    "all-accounts, sort-account, sort-sub-account, sort-date, sort-column KEY");
+    "all-accounts [--with ACCOUNT[,ACCOUNT]]..., sort-account [--with ACCOUNT[,ACCOUNT]]... [--banks-only], "
+    "sort-sub-account, sort-date, sort-column KEY");
 
 CodeList readList(ListKind kind, const QString &root)
 {
@@ -42,9 +47,77 @@ struct ViewShown
     bool bookOrder = false; // the date order: the book's own rows, not a view
 };
 
+// The deposit books named by --with (repeated, or comma-separated), read in
+// the order of the bank account list; nothing when none is named.
+struct Linked
+{
+    bool used = false;
+    QStringList depositKeys;
+    QList<LinkedDepositBook> books;
+    QString firstListedAccount;
+};
+
+Linked linkedBooks(QStringList &args, const CliLedger &ledger, bool cashBook, const QString &root)
+{
+    QStringList names;
+    for (QString with = takeOption(args, QStringLiteral("--with")); !with.isEmpty();
+         with = takeOption(args, QStringLiteral("--with"))) {
+        for (const QString &name : with.split(u','))
+            if (!name.isEmpty())
+                names.append(name);
+    }
+    Linked l;
+    if (names.isEmpty())
+        return l;
+    l.used = true;
+    if (root.isEmpty())
+        throw CliError{QStringLiteral("--with needs --root (the bank accounts and the deposit columns)")};
+    const ColumnSettingsFiles files(root);
+    ColumnLists lists;
+    if (!QFileInfo::exists(files.path(LedgerKind::Deposit)))
+        throw CliError{QStringLiteral("no deposit column settings: %1").arg(files.path(LedgerKind::Deposit))};
+    if (files.readDeposit(lists, nullptr, ColumnFileContext{}).outcome != ColumnReadResult::Outcome::Loaded)
+        throw CliError{QStringLiteral("damaged deposit column settings: %1").arg(files.path(LedgerKind::Deposit))};
+    l.depositKeys = lists.codeList;
+    if (const std::optional<QString> refusal = linkedViewRefusal(cashBook, ledger.keys, l.depositKeys))
+        throw CliError{*refusal};
+    const BankAccountListRead list = readBankAccountList(root, kMaxBankAccounts);
+    if (!list.error.isEmpty())
+        throw CliError{oneLine(list.error)};
+    QList<BankAccount> chosen;
+    for (const QString &name : names) {
+        if (std::none_of(list.accounts.begin(), list.accounts.end(),
+                         [&](const BankAccount &a) { return a.yKouzaName == name; }))
+            throw CliError{QStringLiteral("no bank account %1 in %2").arg(name, kBankAccountFileName)};
+    }
+    for (const BankAccount &a : list.accounts) {
+        if (names.contains(a.yKouzaName))
+            chosen.append(a);
+    }
+    if (!list.accounts.isEmpty())
+        l.firstListedAccount = list.accounts.first().yKouzaName;
+    LinkedReadContext ctx;
+    ctx.workingRoot = root;
+    ctx.depositKeys = l.depositKeys;
+    setDefaultNumberSwitches(ctx.formats, ColumnIndex(ctx.depositKeys));
+    if (files.readDepositProperties(ctx.formats, int(ctx.depositKeys.size())).damaged)
+        printError(QStringLiteral("damaged number formats: %1").arg(files.propertyPath()));
+    LinkedReadResult read = readLinkedBooks(chosen, ctx);
+    if (read.failed) {
+        QStringList texts;
+        for (const QString &m : read.messages)
+            texts.append(oneLine(m));
+        throw CliError{texts.join(u' ')};
+    }
+    for (const QString &m : read.messages)
+        printError(oneLine(m));
+    l.books = std::move(read.books);
+    return l;
+}
+
 // What the window would show for one view of the ledger; a refusal throws
 // its message.
-ViewShown makeView(const CliLedger &ledger, const QString &title, const QString &root, QStringList args)
+ViewShown makeView(const CliLedger &ledger, const QString &title, const QString &root, bool cashBook, QStringList args)
 {
     const ColumnMap c(ledger.keys);
     const ViewRowList rows = ledger.table.rowsFrom(1);
@@ -108,8 +181,8 @@ ViewShown makeView(const CliLedger &ledger, const QString &title, const QString 
         v.rows = check(searchSummary(rows, columnOf(a.at(0)), a.at(1), except));
         v.title = title + QStringLiteral("（") + a.at(1) + (except ? QStringLiteral("以外の集計表）") : QStringLiteral("の集計表）"));
     } else if (kind == QLatin1String("all-accounts")) {
-        if (!args.isEmpty())
-            throw CliError{QStringLiteral("linked deposit books are not supported yet")};
+        const Linked linked = linkedBooks(args, ledger, cashBook, root);
+        arg(0);
         AllAccountOptions o;
         o.westernYears = flags.is(PageFlag::EraDates, u'0');
         o.monthDayOnly = flags.is(PageFlag::MonthDayOnly, u'1');
@@ -117,8 +190,10 @@ ViewShown makeView(const CliLedger &ledger, const QString &title, const QString 
         o.receiptsDecimals = formats.receipts.decimals;
         o.paymentsDecimals = formats.payments.decimals;
         QStringList unknown;
-        const ViewResult r =
-            allAccountSummary(rows, c, readList(ListKind::Accounts, root).offeredAccountEntries(), o, &unknown);
+        const QList<AccountEntry> accounts = readList(ListKind::Accounts, root).offeredAccountEntries();
+        const ViewResult r = linked.used
+            ? linkedAllAccountSummary(rows, ledger.keys, linked.depositKeys, linked.books, accounts, o, &unknown)
+            : allAccountSummary(rows, c, accounts, o, &unknown);
         for (const QString &message : unknown)
             printError(message);
         v.rows = check(r);
@@ -127,12 +202,22 @@ ViewShown makeView(const CliLedger &ledger, const QString &title, const QString 
         v.title = title + QStringLiteral("（科目集計表）");
         v.view = LedgerView::AllAccountSummary;
     } else if (kind == QLatin1String("sort-account") || kind == QLatin1String("sort-sub-account")) {
-        if (!args.isEmpty())
-            throw CliError{QStringLiteral("linked deposit books are not supported yet")};
         const bool sub = kind == QLatin1String("sort-sub-account");
+        LinkedRowsOptions options;
+        options.banksOnly = !sub && takeFlag(args, QStringLiteral("--banks-only"));
+        const Linked linked = sub ? Linked{} : linkedBooks(args, ledger, cashBook, root);
+        arg(0);
         if (sub && c.skm() <= 0)
             throw CliError{QStringLiteral("the ledger has no column skm")};
-        v.rows = (sub ? sortBySubAccount(rows, c) : sortByAccount(rows, c)).rows;
+        options.firstListedAccount = linked.firstListedAccount;
+        if (linked.used) {
+            v.rows = linkedSortByAccount(rows, ledger.keys, linked.depositKeys, linked.books, options).rows;
+            // Nothing sorted: the ledger comes back at once.
+            if (v.rows.isEmpty())
+                throw CliError{kSearchNotFoundMessage};
+        } else {
+            v.rows = (sub ? sortBySubAccount(rows, c) : sortByAccount(rows, c)).rows;
+        }
         v.title = title;
         v.view = LedgerView::AccountSort;
         v.subtotals = sub ? SubtotalMode::SubAccount : SubtotalMode::Account;
@@ -171,6 +256,7 @@ int runView(const QStringList &arguments)
     const QString file = args.takeFirst();
     CliLedger ledger = readLedgerFile(file);
     QString title;
+    const bool cashBook = !isDepositBookName(file);
     if (QFileInfo(file).suffix().compare(QLatin1String("gsp"), Qt::CaseInsensitive) == 0) {
         QStringList noOptions;
         title = readGspForCli(noOptions, file).title;
@@ -186,7 +272,7 @@ int runView(const QStringList &arguments)
                                                 QString::fromLatin1(kDefaultComList), CalculationOptions{}, state);
     if (first.failed)
         throw CliError{first.failureMessage};
-    const ViewShown v = makeView(ledger, title, root, args);
+    const ViewShown v = makeView(ledger, title, root, cashBook, args);
 
     ledger.table.replaceRowsFrom(1, v.rows);
     // As in the window, row 1 of a view carries the carry-forward code with "X".

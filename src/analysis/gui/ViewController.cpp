@@ -1,11 +1,13 @@
 #include "analysis/gui/ViewController.h"
 
+#include "analysis/LinkedViews.h"
 #include "analysis/SortViews.h"
 #include "analysis/ViewCommands.h"
 #include "analysis/gui/ViewDialogs.h"
 #include "layout/FrameRecords.h"
 #include "ledger/Book.h"
 #include "ledger/CellShading.h"
+#include "ledger/ColumnSettingsFile.h"
 #include "ledger/gui/LedgerFileController.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/LedgerTableModel.h"
@@ -19,6 +21,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QWidget>
@@ -97,6 +100,8 @@ void ViewController::bindCommands()
     c.bind(Command::SummariseByColumn, guarded([this](const QString &) { columnSummary(false); }));
     c.bind(Command::DeleteByColumn, guarded([this](const QString &) { columnSummary(true); }));
     c.bind(Command::SortByAccount, guarded([this](const QString &) { sortByAccount(false); }));
+    c.bind(Command::SortByAccountLinked, guarded([this](const QString &) { linkedView(true); }));
+    c.bind(Command::AllAccountSummaryLinked, guarded([this](const QString &) { linkedView(false); }));
     c.bind(Command::SortBySubAccount, guarded([this](const QString &) { sortByAccount(true); }));
     c.bind(Command::SortByColumn, guarded([this](const QString &) { sortByColumn(); }));
     c.bind(Command::SortByDate, guarded([this](const QString &) { sortByDate(); }));
@@ -399,6 +404,104 @@ void ViewController::sortByAccount(bool bySubAccount)
         return;
     showView(std::move(r.rows), LedgerView::AccountSort, bySubAccount ? SubtotalMode::SubAccount : SubtotalMode::Account,
              bySubAccount ? QStringLiteral("hjKamokuSort") : QStringLiteral("KamokuSort"), m_window.titleBox());
+}
+
+// The deposit key list of cellListY.ini; the default list while there is
+// no readable file (reading a missing one would write it).
+QStringList ViewController::depositKeys() const
+{
+    const Session &session = m_window.session();
+    const ColumnSettingsFiles files(session.workingRoot);
+    if (QFileInfo::exists(files.path(LedgerKind::Deposit))) {
+        ColumnLists lists;
+        ColumnFileContext ctx;
+        ctx.dpiScale = session.dpiScale;
+        if (files.readDeposit(lists, nullptr, ctx).outcome == ColumnReadResult::Outcome::Loaded)
+            return lists.codeList;
+    }
+    return kDefaultKeyList.split(u',');
+}
+
+// 連結・科目別並べ替え (`sort`) and 連結・科目集計表: the cash book's rows with
+// the chosen deposit books' rows after them.
+void ViewController::linkedView(bool sort)
+{
+    if (!plainLedger())
+        return;
+    m_window.grid()->commitPendingEdit();
+    Book &book = m_window.book();
+    const QStringList keys = depositKeys();
+    const bool cashShown = book.kind() == LedgerKind::Cash;
+    if (const std::optional<QString> refusal = linkedViewRefusal(cashShown, book.columns().keys(), keys)) {
+        showMessageBox(*refusal, MsgKind::Information);
+        return;
+    }
+    if (sort && !m_files.settleUnsavedChanges())
+        return;
+    const Session &session = m_window.session();
+    const BankAccountListRead list = readBankAccountList(session.workingRoot, com().gKouzaCount);
+    if (!list.error.isEmpty()) {
+        showMessageBox(list.error, MsgKind::Error);
+        return;
+    }
+    QStringList names;
+    for (const BankAccount &a : list.accounts)
+        names.append(a.yKouzaName);
+    LinkedBooksDialog dialog(names, m_window.dialogParent());
+    if (runViewDialog(dialog) != QDialog::Accepted)
+        return;
+    const QStringList chosenNames = dialog.chosen();
+    QList<BankAccount> chosen;
+    for (const BankAccount &a : list.accounts) {
+        if (chosenNames.contains(a.yKouzaName))
+            chosen.append(a);
+    }
+    LinkedReadContext ctx;
+    ctx.workingRoot = session.workingRoot;
+    ctx.depositKeys = keys;
+    setDefaultNumberSwitches(ctx.formats, ColumnIndex(keys));
+    (void)ColumnSettingsFiles(session.workingRoot).readDepositProperties(ctx.formats, int(keys.size()));
+    ctx.era = EraSettings::fromCom(com());
+    const LinkedReadResult read = readLinkedBooks(chosen, ctx);
+    for (const QString &message : read.messages)
+        showMessageBox(message, read.failed ? MsgKind::Error : MsgKind::Warning);
+    if (read.failed)
+        return;
+
+    const QStringList cashKeys = book.columns().keys();
+    if (sort) {
+        LinkedRowsOptions options;
+        options.banksOnly = dialog.banksOnly();
+        options.firstListedAccount = names.value(0);
+        ViewResult r = linkedSortByAccount(bookRows(), cashKeys, keys, read.books, options);
+        // Nothing sorted: the ledger stays as it is.
+        if (r.rows.isEmpty())
+            return;
+        showView(std::move(r.rows), LedgerView::AccountSort, SubtotalMode::Account, QStringLiteral("KamokuSort"),
+                 m_window.titleBox());
+        return;
+    }
+    const QList<AccountEntry> accounts =
+        readList(ListKind::Accounts, com().KamokuName, session.workingRoot).offeredAccountEntries();
+    AllAccountOptions o;
+    o.westernYears = book.pageFlag(PageFlag::EraDates) == u'0';
+    o.monthDayOnly = book.pageFlag(PageFlag::MonthDayOnly) == u'1';
+    const BalanceFormats formats = BalanceFormats::forPageList(book.pageList());
+    o.receiptsDecimals = formats.receipts.decimals;
+    o.paymentsDecimals = formats.payments.decimals;
+    o.era = ctx.era;
+    QStringList unknown;
+    ViewResult r = linkedAllAccountSummary(bookRows(), cashKeys, keys, read.books, accounts, o, &unknown);
+    if (!r.ok()) {
+        for (const QString &message : unknown)
+            showMessageBox(message, MsgKind::Information);
+        showMessageBox(r.refusal, MsgKind::Information);
+        return;
+    }
+    if (r.rows.isEmpty())
+        return; // no row made: the ledger stays
+    showView(std::move(r.rows), LedgerView::AllAccountSummary, SubtotalMode::None, QStringLiteral("kamokuAll"),
+             m_window.titleBox() + QStringLiteral("（科目集計表）"));
 }
 
 void ViewController::sortByColumn()

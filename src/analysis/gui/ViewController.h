@@ -44,6 +44,8 @@ private:
     void allAccountSummary();
     void columnSummary(bool except);
     void sortByAccount(bool bySubAccount);
+    void linkedView(bool sort);
+    QStringList depositKeys() const;
     void sortByColumn();
     void sortByDate();
 

@@ -2,9 +2,11 @@
 
 #include "util/gui/MessageBox.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -158,6 +160,43 @@ void SearchTextDialog::setText(const QString &text)
 QString SearchTextDialog::prompt() const
 {
     return m_prompt->text();
+}
+
+LinkedBooksDialog::LinkedBooksDialog(const QStringList &accounts, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FileSelDlg"));
+    setWindowTitle(QStringLiteral("ファイル選択ダイアログ"));
+    auto *layout = new QVBoxLayout(this);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("FileList"));
+    // A click adds or removes one account, as a multiple choice should.
+    m_list->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_list->addItems(accounts);
+    layout->addWidget(m_list);
+    m_banksOnly = new QCheckBox(QStringLiteral("銀行間だけでの並べ替え"), this);
+    m_banksOnly->setObjectName(QStringLiteral("BanksOnlyBox"));
+    layout->addWidget(m_banksOnly);
+    QDialogButtonBox *buttons = okCancel(this);
+    QPushButton *help = buttons->addButton(QStringLiteral("ヘルプ"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("HelpButton"));
+    help->setEnabled(false); // no help is installed
+    layout->addWidget(buttons);
+}
+
+QStringList LinkedBooksDialog::chosen() const
+{
+    QStringList names;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (m_list->item(i)->isSelected())
+            names.append(m_list->item(i)->text());
+    }
+    return names;
+}
+
+bool LinkedBooksDialog::banksOnly() const
+{
+    return m_banksOnly->isChecked();
 }
 
 } // namespace cashbook

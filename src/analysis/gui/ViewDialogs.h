@@ -5,8 +5,10 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 
 namespace cashbook {
 
@@ -47,6 +49,24 @@ public:
 private:
     QLabel *m_prompt = nullptr;
     QLineEdit *m_edit = nullptr;
+};
+
+// ファイル選択ダイアログ: the deposit accounts to read with the cash book
+// (several may be selected) and whether only the banks' rows are sorted.
+class LinkedBooksDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    LinkedBooksDialog(const QStringList &accounts, QWidget *parent = nullptr);
+    // The selected accounts in the list's order.
+    QStringList chosen() const;
+    bool banksOnly() const;
+    QListWidget *list() const { return m_list; }
+    QCheckBox *banksOnlyBox() const { return m_banksOnly; }
+
+private:
+    QListWidget *m_list = nullptr;
+    QCheckBox *m_banksOnly = nullptr;
 };
 
 } // namespace cashbook

@@ -183,6 +183,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::SummariseByAccount, Command::SummariseByDescription, Command::SummariseByDate,
         Command::SearchSummary,    Command::AllAccountSummary,  Command::SummariseByColumn, Command::DeleteByColumn,
         Command::SortByAccount,    Command::SortBySubAccount,   Command::SortByColumn,     Command::SortByDate,
+        Command::SortByAccountLinked, Command::AllAccountSummaryLinked,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
