@@ -2,6 +2,7 @@
 // and the calculation of the view, as the window does them.
 #include "BigLedger.h"
 
+#include "analysis/LinkedViews.h"
 #include "analysis/SortViews.h"
 #include "analysis/SummaryViews.h"
 #include "ledger/BalanceCalculation.h"
@@ -95,6 +96,33 @@ void ColumnSort(benchmark::State &s)
     runView(s, [](const Fixture &f) { return sortByColumn(f.rows, f.columns, f.columns.wym()).rows; },
             LedgerView::Ledger);
 }
+// The linked views: the cash book with two deposit books of 5,000 rows each
+// (the same column keys), 19,999 rows in all.
+const QList<LinkedDepositBook> &depositBooks()
+{
+    static const QList<LinkedDepositBook> books = [] {
+        const Fixture &f = fixture();
+        return QList<LinkedDepositBook>{{QStringLiteral("A"), f.rows.mid(0, 5000)},
+                                        {QStringLiteral("B"), f.rows.mid(4999)}};
+    }();
+    return books;
+}
+void LinkedAccountSort(benchmark::State &s)
+{
+    runView(s,
+            [](const Fixture &f) {
+                return linkedSortByAccount(f.rows, f.book.keys, f.book.keys, depositBooks()).rows;
+            },
+            LedgerView::AccountSort, SubtotalMode::Account);
+}
+void LinkedAllAccountSummary(benchmark::State &s)
+{
+    runView(s,
+            [](const Fixture &f) {
+                return linkedAllAccountSummary(f.rows, f.book.keys, f.book.keys, depositBooks(), f.accounts, {}).rows;
+            },
+            LedgerView::AllAccountSummary);
+}
 void DateSort(benchmark::State &s)
 {
     runView(s,
@@ -115,6 +143,8 @@ BENCHMARK(AllAccountSummary)->Unit(benchmark::kMillisecond);
 BENCHMARK(AccountSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColumnSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(DateSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(LinkedAccountSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(LinkedAllAccountSummary)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

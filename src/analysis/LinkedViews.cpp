@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <numeric>
+
 namespace cashbook {
 
 std::optional<QString> linkedViewRefusal(bool cashBookShown, const QStringList &cashKeys,
@@ -24,12 +26,16 @@ ViewRowList linkedRows(const ViewRowList &cashRows, const QStringList &cashKeys,
                        const QList<LinkedDepositBook> &books, const LinkedRowsOptions &options)
 {
     ViewRowList rows = cashRows;
+    rows.reserve(rows.size() + std::accumulate(books.begin(), books.end(), qsizetype(0),
+                                               [](qsizetype n, const LinkedDepositBook &b) { return n + b.rows.size(); }));
     if (options.banksOnly && !books.isEmpty() && !options.firstListedAccount.isEmpty()
         && books.first().account == options.firstListedAccount && rows.size() > 1)
         rows.resize(1);
 
     // Where each cash column finds its cell in a deposit row.
     const int width = int(cashKeys.size());
+    if (width == 0)
+        return rows;
     QList<int> source(width, -1);
     bool sameOrder = cashKeys.size() == depositKeys.size();
     for (int col = 1; col < width; ++col) {
@@ -43,15 +49,11 @@ ViewRowList linkedRows(const ViewRowList &cashRows, const QStringList &cashKeys,
                 continue;
             }
             QStringList placed(width);
+            placed[0] = row.value(0);
             for (int col = 1; col < width; ++col)
                 placed[col] = source[col] >= 0 ? row.value(source[col]) : QString();
             rows.append(placed);
         }
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].isEmpty())
-            rows[i].append(QString());
-        rows[i][0] = QString::number(i + 1);
     }
     return rows;
 }

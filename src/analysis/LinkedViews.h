@@ -44,7 +44,8 @@ struct LinkedRowsOptions
 // The cash rows, then each deposit book's rows in the order given (the list
 // order). A deposit cell goes to the cash column of the same key, so the two
 // books need not place their columns alike; a key the cash book lacks is
-// dropped. Rows are numbered from 1 in column 0.
+// dropped. Rows keep their books' numbers in column 0 (the calculation
+// numbers a view's rows).
 ViewRowList linkedRows(const ViewRowList &cashRows, const QStringList &cashKeys, const QStringList &depositKeys,
                        const QList<LinkedDepositBook> &books, const LinkedRowsOptions &options = {});
 

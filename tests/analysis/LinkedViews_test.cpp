@@ -101,15 +101,13 @@ TEST(LinkedViews, RefusalsComeInTheirOrder)
     EXPECT_EQ(kLinkedColumnCountMessage, QStringLiteral("現金出納帳と預金出納帳の列数が一致しないので使用できません。"));
 }
 
-TEST(LinkedViews, DepositRowsFollowTheCashRowsInListOrderRenumbered)
+TEST(LinkedViews, DepositRowsFollowTheCashRowsInListOrder)
 {
     const ViewRowList rows = linkedRows(cash(), kKeys, kKeys, {bankA(), bankB()});
     ASSERT_EQ(rows.size(), 11);
     EXPECT_EQ(descriptions(rows), words("前月繰越|商品売上|電車代|" "***** 合   計 *****|前月繰越|航空券|振込入金|"
                                         "***** 合   計 *****|前月繰越|贈答品|***** 合   計 *****"));
-    for (int i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].value(0), QString::number(i + 1));
-    EXPECT_EQ(rows[5], row("6,2026.04.05,201,旅費,航空券,,8000,,,20260405"));
+    EXPECT_EQ(rows[5], row("2,2026.04.05,201,旅費,航空券,,8000,,,20260405"));
 }
 
 TEST(LinkedViews, DepositCellsArePlacedByTheirKeys)
@@ -119,7 +117,7 @@ TEST(LinkedViews, DepositCellsArePlacedByTheirKeys)
     LinkedDepositBook b{QStringLiteral("A銀行"), {row("1,2026.04.05,201,旅費,航空券,8000,,,,20260405")}};
     const ViewRowList rows = linkedRows({cash().first()}, kKeys, depositKeys, {b});
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[1], row("2,2026.04.05,201,旅費,航空券,,8000,,,20260405"));
+    EXPECT_EQ(rows[1], row("1,2026.04.05,201,旅費,航空券,,8000,,,20260405"));
 }
 
 struct SortCase
