@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace cashbook {
 
 class WindowServices;
@@ -30,6 +32,13 @@ public:
     void setClientList(const QList<ClientEntry> &clients) { m_clients = clients; }
     // Reads one account's sub-account list for the sub-account cells.
     void setSubAccountLoader(SubAccountLoader loader) { m_loadSubAccounts = std::move(loader); }
+
+    // A prepared transfer takes Enter and Tab on its row before anything else
+    // of them runs; the routine tells whether it took the key.
+    void setEnterInterceptor(std::function<bool(int col, int row)> interceptor)
+    {
+        m_enterInterceptor = std::move(interceptor);
+    }
 
 private:
     void bindCommands();
@@ -64,6 +73,7 @@ private:
     QList<DescriptionEntry> m_descriptions;
     QList<ClientEntry> m_clients;
     SubAccountLoader m_loadSubAccounts;
+    std::function<bool(int col, int row)> m_enterInterceptor;
 };
 
 } // namespace cashbook

@@ -1,6 +1,7 @@
 #include "window/gui/MainWindow.h"
 
 #include "analysis/gui/ViewController.h"
+#include "deposit/gui/DepositController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
 #include "ledger/Book.h"
@@ -56,7 +57,8 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_editing = new EditingController(*this, this);
     m_lists = new ListsController(*this, *m_editing, *m_files, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
-    new RowCommandsController(*this, *m_files, this);
+    auto *rowCommands = new RowCommandsController(*this, *m_files, this);
+    rowCommands->setLinkedRowRemover(new DepositController(*this, *m_files, *m_editing, this));
     new ViewController(*this, *m_files, this);
     new LayoutDesignerController(*this, this);
     m_startup->finishCreation(*m_files);
