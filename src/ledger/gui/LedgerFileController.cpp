@@ -260,14 +260,13 @@ Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
         return openDepositByDialog(mode);
     }
 
-    // The cash book comes back (a switch, or the start).
-    book.setKind(LedgerKind::Cash);
     QString folder = c.DataDir;
     if (!QFileInfo(folder).isDir()) {
         folder = ledgerHomeFolder(root, LedgerKind::Cash);
         if (!QFileInfo(folder).isDir()) {
             if (mode == OpenMode::StartUp)
                 warn(folderMissingAtStartMessage(QDir::toNativeSeparators(folder)));
+            book.setKind(LedgerKind::Cash); // a new cash book takes the place of the missing one
             newLedger(true);
             return Result::failure();
         }
@@ -310,11 +309,13 @@ Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
     if (path.isEmpty()) {
         warn(kNoFileNameMessage, MsgKind::Information);
         c.changed = false;
+        book.setKind(LedgerKind::Cash);
         newLedger(true);
         return Result::failure();
     }
     if (!QFileInfo::exists(path)) {
         warn(fileNotFoundMessage(QDir::toNativeSeparators(path), false));
+        book.setKind(LedgerKind::Cash);
         newLedger(true);
         return Result::failure();
     }

@@ -164,6 +164,9 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::SummariseByAccount, Command::SummariseByDescription, Command::SummariseByDate,
         Command::SearchSummary,    Command::AllAccountSummary,  Command::SummariseByColumn, Command::DeleteByColumn,
         Command::SortByAccount,    Command::SortBySubAccount,   Command::SortByColumn,     Command::SortByDate,
+        Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
+        Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
+        Command::RestoreDepositColumnFile,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
