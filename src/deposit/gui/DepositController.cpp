@@ -65,6 +65,7 @@ DepositController::DepositController(WindowServices &window, LedgerFileControlle
     : QObject(parent)
     , m_window(window)
     , m_files(files)
+    , m_editing(editing)
 {
     files.setDepositSide(this);
     editing.setEnterInterceptor([this](int col, int row) { return onEnterOrTab(col, row); });
@@ -85,7 +86,7 @@ DepositController::DepositController(WindowServices &window, LedgerFileControlle
     });
     c.bind(Command::TransferSelectedRows, [this](const QString &) { depositSelectedRow(); });
     c.bind(Command::RenewDepositBook, [this](const QString &) { renewDepositBook(); });
-    c.addAvailabilityRefresher([this] { refreshAvailability(); });
+    c.addAvailabilityRefresher([this] { updateTicks(); });
 
     reloadAccounts();
     checkColumnsAtStart();
@@ -182,10 +183,11 @@ void DepositController::selectKindOf(int index)
 }
 
 // cellListY.ini against the field count of the first account's book: a
-// missing or mismatching file is built anew and the program ends.
+// missing or mismatching file is built anew and the program ends. Without
+// that book there is nothing to count, and nothing is rebuilt.
 void DepositController::checkColumnsAtStart()
 {
-    if (m_accounts.isEmpty())
+    if (m_accounts.isEmpty() || !QFileInfo::exists(bankBoxPath(m_accounts.first().yKouzaName)))
         return;
     const BankAccount &first = m_accounts.first();
     QStringList keys = fromCommaText(first.yCodeData);
@@ -206,21 +208,25 @@ void DepositController::checkColumnsAtStart()
 
 void DepositController::refreshAvailability()
 {
+    // Which commands may run is decided with the others (commandAvailability);
+    // the ticks of the book shown and of a prepared transfer are set here.
+    m_window.commands().refreshAvailability();
+}
+
+void DepositController::updateTicks()
+{
     CommandRegistry &c = m_window.commands();
     const bool deposit = depositShown();
-    for (const char *id : {"makeOutLine", "makeInLine", "SelLineAdd", "MakeOutLineBtn", "MakeInLineBtn", "SelLineAddBtn"}) {
-        if (QAction *a = c.action(QString::fromLatin1(id)))
-            a->setEnabled(!deposit);
-    }
-    if (QAction *a = c.action(QStringLiteral("yRenewal")))
-        a->setEnabled(deposit);
-    if (QAction *a = c.action(QStringLiteral("fullYmd")))
-        a->setEnabled(deposit);
-    for (const char *id : {"makeOutLine", "makeInLine"}) {
-        if (QAction *a = c.action(QString::fromLatin1(id))) {
+    // A prepared transfer ticks its menu item.
+    const struct
+    {
+        const char *id;
+        Pending pending;
+    } prepared[] = {{"makeOutLine", Pending::Deposit}, {"makeInLine", Pending::Withdrawal}};
+    for (const auto &p : prepared) {
+        if (QAction *a = c.action(QString::fromLatin1(p.id))) {
             a->setCheckable(true);
-            a->setChecked((m_pending == Pending::Deposit && a->objectName() == QLatin1String("makeOutLine"))
-                          || (m_pending == Pending::Withdrawal && a->objectName() == QLatin1String("makeInLine")));
+            a->setChecked(m_pending == p.pending);
         }
     }
     // The two radio items and buttons follow the book shown.
@@ -585,7 +591,12 @@ void DepositController::prepareTransfer(bool deposit)
     }
     const BankAccount &account = m_accounts.at(m_current);
     const QComboBox *kinds = kindBox();
-    t.setCell(cols.wkm(), row, kinds ? kinds->currentText() : account.yDepoKind);
+    const QString kind = kinds ? kinds->currentText() : account.yDepoKind;
+    t.setCell(cols.wkm(), row, kind);
+    if (cols.wkc() > 0) {
+        if (const QString code = accountCode(kind); !code.isEmpty())
+            t.setCell(cols.wkc(), row, code);
+    }
     if (cols.skc() > 0)
         t.setCell(cols.skc(), row, account.yCode);
     if (cols.skm() > 0)
@@ -812,6 +823,8 @@ bool DepositController::writeTransfer(TransferKind kind, int row)
     input.depositUsesSettings = c.comFlag(ComFlag::DepositUsesSettings) == u'1';
     input.withdrawalDescription = c.comFlag(ComFlag::WithdrawalDescription) == u'1';
     input.depositTitle = c.ynkKamoku;
+    input.depositCode = accountCode(c.ynkKamoku);
+    input.withdrawalCode = accountCode(c.yskKamoku);
     input.depositDescription = c.ynkTekiyou;
     input.withdrawalTitle = c.yskKamoku;
     input.withdrawalDescriptionText = c.yskTekiyou;
@@ -875,6 +888,16 @@ int DepositController::accountByCode(const QString &code) const
             return i;
     }
     return -1;
+}
+
+// The code of an account title in the account list; empty when it has none.
+QString DepositController::accountCode(const QString &title) const
+{
+    for (const AccountEntry &a : m_editing.accountList()) {
+        if (a.name == title)
+            return a.code;
+    }
+    return QString();
 }
 
 QString DepositController::linkKeyOf(const QString &cashMark) const

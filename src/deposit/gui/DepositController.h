@@ -66,6 +66,7 @@ private:
     void fillBoxes();
     void selectKindOf(int index);
     void refreshAvailability();
+    void updateTicks();
     QString bankBoxPath(const QString &accountName) const;
     QString listPath() const;
     Result writeAccounts();
@@ -86,9 +87,11 @@ private:
     std::optional<DepositBook> readDepositBookAt(const QString &path, QString *error);
     int accountByCode(const QString &code) const;
     QString linkKeyOf(const QString &cashMark) const;
+    QString accountCode(const QString &title) const;
 
     WindowServices &m_window;
     LedgerFileController &m_files;
+    EditingController &m_editing;
     QList<BankAccount> m_accounts;
     int m_current = 0;
     int m_cashRow = 1;

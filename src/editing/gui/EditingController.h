@@ -28,6 +28,7 @@ public:
 
     // The account list of the open book, read by the dividend commands.
     void setAccountList(const QList<AccountEntry> &accounts) { m_accounts = accounts; }
+    const QList<AccountEntry> &accountList() const { return m_accounts; }
     void setDescriptionList(const QList<DescriptionEntry> &descriptions) { m_descriptions = descriptions; }
     void setClientList(const QList<ClientEntry> &clients) { m_clients = clients; }
     // Reads one account's sub-account list for the sub-account cells.

@@ -11,6 +11,7 @@
 #include "startup/gui/StartupController.h"
 #include "support/TestStartup.h"
 #include "util/FileIo.h"
+#include "util/gui/FileDialogs.h"
 #include "util/gui/MessageBox.h"
 #include "window/gui/MainCommands.h"
 #include "window/gui/MainWindow.h"
@@ -563,4 +564,84 @@ TEST_F(DepositWindowTest, FileCommandsWorkOnTheDepositBook)
     trigger("FileNewItem");
     EXPECT_TRUE(saw(kNewDepositQuestion));
     EXPECT_EQ(bookOnDisk(bankPath).cell(kCols.wtn(), 2), QStringLiteral("振込"));
+}
+
+// The open commands while a deposit book is shown work in the deposit folder:
+// another account's book shows that account in the boxes, a backup copy is
+// shown with its notice and is never saved over, other names are refused.
+TEST_F(DepositWindowTest, OpenCommandsWhileADepositBookIsShown)
+{
+    QString chosen;
+    setFileDialogResponder([&chosen](const FileDialogRequest &) { return chosen; });
+    trigger("Deposit1");
+
+    chosen = secondPath;
+    trigger("FileOpenItem");
+    EXPECT_EQ(window->book().path(), secondPath);
+    auto *accounts = qobject_cast<QComboBox *>(window->commandSurface()->control(QStringLiteral("KouzaBox")));
+    EXPECT_EQ(accounts->currentText(), QStringLiteral("第二銀行"));
+    EXPECT_EQ(deposit->currentAccount(), 1);
+    EXPECT_EQ(cell(kCols.wzk(), 1), QStringLiteral("7,000"));
+
+    const QString copy = root + QStringLiteral("/BankBox/テスト銀行.cs~");
+    ASSERT_TRUE(QFile::copy(bankPath, copy));
+    messages.clear();
+    chosen = copy;
+    trigger("BackupOpen");
+    EXPECT_TRUE(saw(QStringLiteral("これから表示されるファイルは自動バックアップされたものです。\r"
+                                   "継続使用する場合は預金出納帳ファイル（.csv）に変更して保存して下さい。")));
+    EXPECT_EQ(window->book().path(), copy);
+    EXPECT_EQ(cell(kCols.wzk(), 1), QStringLiteral("100,000"));
+    messages.clear();
+    trigger("FileSaveItem");
+    EXPECT_TRUE(saw(QStringLiteral("このファイル名では上書き保存できません。")));
+
+    messages.clear();
+    chosen = root + QStringLiteral("/BankBox/x.txt");
+    trigger("FileOpenItem");
+    EXPECT_TRUE(saw(kNotLedgerMessage));
+    EXPECT_EQ(window->book().path(), copy);
+    setFileDialogResponder(nullptr);
+}
+
+// At start a missing deposit column file is built anew and the program ends;
+// 列設定ファイルの復元（預金） puts the old copy back and ends it too.
+TEST_F(DepositWindowTest, TheDepositColumnFileAtStartAndItsRestore)
+{
+    const QString columns = root + QStringLiteral("/BankBox/cellListY.ini");
+    const QString old = root + QStringLiteral("/BankBox/cellListY.old");
+    const QByteArray sound = readWholeFile(columns).value_or(QByteArray());
+    const auto restart = [this] {
+        window->book().setModified(false);
+        com().changed = false;
+        window->startup()->closeWithoutQuestions();
+        window.reset();
+        messages.clear();
+        com() = ComSettings();
+        window = std::make_unique<MainWindow>(test::startupInput(program.path(), root));
+        window->show();
+    };
+    const auto waitForClose = [this] {
+        for (int i = 0; i < 100 && window->isVisible(); ++i)
+            QTest::qWait(20);
+        return !window->isVisible();
+    };
+
+    QFile::remove(columns);
+    restart();
+    EXPECT_TRUE(saw(QStringLiteral("預金の設定ファイル「cellListY」を新規作成しました。一旦終了します。")));
+    EXPECT_TRUE(waitForClose());
+    EXPECT_TRUE(QFileInfo::exists(columns));
+
+    // A sound old copy comes back over the current file.
+    ASSERT_TRUE(writeFileAtomically(old, sound) == std::nullopt);
+    restart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(writeFileAtomically(columns, sound + "\r\n") == std::nullopt);
+    answer = msgresult::OK; // Yes
+    trigger("RestoreSettingCol");
+    EXPECT_TRUE(saw(QStringLiteral("預金の列設定ファイル（cellListY）を５日前にバックアップされたものに変更します。")));
+    EXPECT_TRUE(saw(QStringLiteral("５日前の設定ファイルに戻されました。一旦終了します。")));
+    EXPECT_EQ(readWholeFile(columns).value_or(QByteArray()), sound);
+    EXPECT_TRUE(waitForClose());
 }
