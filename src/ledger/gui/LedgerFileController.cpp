@@ -636,6 +636,13 @@ Result LedgerFileController::openDepositBook(const QString &path, OpenMode mode)
         warn(opened.message(), MsgKind::Error);
         return opened;
     }
+    // A book kept in the other calendar is shown in the cash book's, as its
+    // dates are then entered; the deposit side records the change.
+    const DateModes shown = DateModes::fromPageFlags(book.pageList());
+    if (shown.era != input.modes.era) {
+        showDateColumn(book.table(), book.columns(), shown, input.era);
+        details.modified = true;
+    }
     m_window.grid()->setColumnFormats(book.formats());
     applyOpenedBook();
     m_window.grid()->setCurrentCell(1, 1);

@@ -124,7 +124,7 @@ protected:
         return a;
     }
 
-    static void writeBook(const QString &path, const QString &opening)
+    static void writeBook(const QString &path, const QString &opening, const QString &date = QStringLiteral("08.12.01"))
     {
         LedgerTable t(10, 6);
         for (int c = 0; c < kKeys.size(); ++c)
@@ -134,7 +134,7 @@ protected:
             for (auto it = cells.cbegin(); it != cells.cend(); ++it)
                 t.setCell(kCols.col(it.key()), row, it.value());
         };
-        set(1, {{"wmd", "08.12.01"}, {"wtn", "前月繰越"}, {"wnk", opening}, {"wzk", opening}, {"wmk", "TKR"}, {"wym", "20261201"}});
+        set(1, {{"wmd", date}, {"wtn", "前月繰越"}, {"wnk", opening}, {"wzk", opening}, {"wmk", "TKR"}, {"wym", "20261201"}});
         set(2, {});
         set(3, {});
         set(4, {});
@@ -644,4 +644,40 @@ TEST_F(DepositWindowTest, TheDepositColumnFileAtStartAndItsRestore)
     EXPECT_TRUE(saw(QStringLiteral("５日前の設定ファイルに戻されました。一旦終了します。")));
     EXPECT_EQ(readWholeFile(columns).value_or(QByteArray()), sound);
     EXPECT_TRUE(waitForClose());
+}
+
+// A deposit book kept in Western years while the cash book uses era years:
+// transfers are refused until the book was shown once, which shows its dates
+// in era years, records that for the account and saves the book.
+TEST_F(DepositWindowTest, ADepositBookInTheOtherCalendarIsConvertedWhenShown)
+{
+    writeBook(secondPath, QStringLiteral("7,000"), QStringLiteral("2026.12.01"));
+    QList<BankAccount> accounts = {account("1", "テスト銀行", "普通預金", "100000"),
+                                   account("2", "第二銀行", "定期預金", "7000")};
+    accounts[1].yKouzaList[0] = u'0';
+    ASSERT_TRUE(writeBankAccountFile(root + QStringLiteral("/gKouza.txt"), accounts, kProgramVersion));
+    com().useKouzaName = QStringLiteral("第二銀行");
+    deposit->reloadAccounts();
+    ASSERT_EQ(deposit->currentAccount(), 1);
+    auto *box = qobject_cast<QComboBox *>(window->commandSurface()->control(QStringLiteral("KouzaBox")));
+    EXPECT_EQ(box->currentText(), QStringLiteral("第二銀行"));
+
+    grid()->setCurrentCell(kCols.wtn(), 3);
+    messages.clear();
+    trigger("makeOutLine");
+    EXPECT_TRUE(saw(kCashEraDepositWesternMessage));
+    EXPECT_EQ(cell(kCols.wtn(), 3), QStringLiteral("売上入金"));
+
+    trigger("Deposit1");
+    ASSERT_EQ(window->book().path(), secondPath);
+    EXPECT_EQ(cell(kCols.wmd(), 1), QStringLiteral("08.12.01"));
+    EXPECT_TRUE(deposit->accounts().at(1).eraDates());
+    const BankAccountsReadResult stored = readBankAccountFile(root + QStringLiteral("/gKouza.txt"), 2, kProgramVersion);
+    EXPECT_TRUE(stored.accounts.at(1).eraDates());
+    EXPECT_EQ(bookOnDisk(secondPath).cell(kCols.wmd(), 1), QStringLiteral("08.12.01"));
+
+    trigger("Cash1");
+    grid()->setCurrentCell(kCols.wtn(), 3);
+    trigger("SelLineAdd");
+    EXPECT_EQ(cell(kCols.wmk(), 3), QStringLiteral("預済2-1"));
 }
