@@ -28,7 +28,22 @@ std::optional<QByteArray> readWholeFile(const QString &path, FileError *error)
             *error = FileError{FileError::Kind::CannotOpen, path, file.errorString()};
         return std::nullopt;
     }
-    return file.readAll();
+    // Read a regular file in one piece of its own size: readAll() grows its
+    // buffer to the next power of two, and every page of a buffer is touched.
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size <= 0)
+        return file.readAll();
+    QByteArray bytes(size, Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), size);
+    if (got < 0) {
+        if (error)
+            *error = FileError{FileError::Kind::CannotRead, path, file.errorString()};
+        return std::nullopt;
+    }
+    bytes.truncate(got);
+    if (got == size)
+        bytes += file.readAll(); // the file grew while being read
+    return bytes;
 }
 
 std::optional<TextLines> readCp932Lines(const QString &path, FileError *error)

@@ -12,7 +12,7 @@ namespace cashbook {
 
 struct FileError
 {
-    enum class Kind { CannotOpen, CannotWrite, Unencodable, BadEncoding };
+    enum class Kind { CannotOpen, CannotRead, CannotWrite, Unencodable, BadEncoding };
     Kind kind = Kind::CannotOpen;
     QString path;
     QString detail;

@@ -136,6 +136,25 @@ TEST(FileIo, WritesAtomicallyAndNeverHalfAFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.txt")});
 }
 
+TEST(FileIo, ReadsWholeFilesOfEverySize)
+{
+    QTemporaryDir dir;
+    // Sizes around the read buffer and page sizes, and an empty file.
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(4095), qsizetype(4096), qsizetype(70000)}) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char(i * 7 + 3);
+        const QString path = dir.filePath(QStringLiteral("f%1").arg(size));
+        ASSERT_FALSE(writeFileAtomically(path, bytes).has_value());
+        const auto read = readWholeFile(path);
+        ASSERT_TRUE(read.has_value()) << size;
+        EXPECT_EQ(*read, bytes) << size;
+    }
+    FileError why;
+    EXPECT_FALSE(readWholeFile(dir.filePath(QStringLiteral("missing")), &why).has_value());
+    EXPECT_EQ(why.kind, FileError::Kind::CannotOpen);
+}
+
 namespace {
 
 // The platform's converter for the same code page: the reference the
