@@ -564,6 +564,17 @@ TEST_F(DepositWindowTest, FileCommandsWorkOnTheDepositBook)
     trigger("FileNewItem");
     EXPECT_TRUE(saw(kNewDepositQuestion));
     EXPECT_EQ(bookOnDisk(bankPath).cell(kCols.wtn(), 2), QStringLiteral("振込"));
+
+    // OK: the account's book starts again from its closing balance and is
+    // saved at once.
+    answer = msgresult::OK;
+    trigger("FileNewItem");
+    EXPECT_EQ(window->book().kind(), LedgerKind::Deposit);
+    EXPECT_EQ(window->book().path(), bankPath);
+    const LedgerTable fresh = bookOnDisk(bankPath);
+    EXPECT_EQ(fresh.cell(kCols.wzk(), 1), QStringLiteral("100,000"));
+    EXPECT_TRUE(fresh.cell(kCols.wtn(), 2).isEmpty());
+    EXPECT_EQ(fresh.cell(kCols.wmk(), fresh.rowCount() - 1), QStringLiteral("NGK"));
 }
 
 // The open commands while a deposit book is shown work in the deposit folder:
