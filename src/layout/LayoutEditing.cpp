@@ -353,6 +353,30 @@ void moveFrameToIndex(FrameTable &frames, int from, int to)
     }
 }
 
+bool isRestackOf(const FrameTable &before, const FrameTable &after)
+{
+    if (before.count != after.count || after.count < 0 || after.count > kMaxFrameCount)
+        return false;
+    if (after[kTemporaryFrameSlot] != FrameRecord())
+        return false;
+    std::vector<bool> used(size_t(before.count), false);
+    for (int i = 0; i < after.count; ++i) {
+        bool found = false;
+        for (int k = 0; k < before.count && !found; ++k) {
+            if (!used[size_t(k)] && before[k] == after[i]) {
+                used[size_t(k)] = true;
+                found = true;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    if (before.mainFrame >= 0
+        && (after.mainFrame < 0 || after.mainFrame >= after.count || after[after.mainFrame] != before[before.mainFrame]))
+        return false;
+    return true;
+}
+
 int backIndex(const FrameTable &frames, int index)
 {
     const FrameBounds b = pointToImage(frames[index]);

@@ -98,6 +98,11 @@ inline const QString kStandardFrameMoveMessage = QStringLiteral("この枠は正
 
 // Moves the frame at `from` to `to`; the frames in between shift by one.
 void moveFrameToIndex(FrameTable &frames, int from, int to);
+// Whether `after` holds the frames of `before` once each, only in another
+// order, with the main table still known; a restack that fails this lost or
+// doubled a frame.
+bool isRestackOf(const FrameTable &before, const FrameTable &after);
+inline const QString kIndexDuplicatedMessage = QStringLiteral("Indexが重複しました。保存をしないで終了して下さい。");
 // The index "背面に移動" / "前面に移動" takes the frame to: the lowest / highest
 // index of the other frames whose bounds meet it; the frame's own when none.
 int backIndex(const FrameTable &frames, int index);
@@ -127,6 +132,15 @@ QList<int> groupMembers(const FrameTable &frames, int index);
 void moveAllFrames(FrameTable &frames, int dx, int dy, const DesignPage &page);
 
 // --- Values typed into the settings ---
+
+// The colour and width of the rules inside the printed table (kept with the page).
+struct TableRules
+{
+    static constexpr int minWidth = -1, maxWidth = 5;
+    int colour = 0;
+    int width = 1;
+    bool operator==(const TableRules &) const = default;
+};
 
 // Sizes and counts are cut to what a frame record and the painters hold.
 struct FrameLimits

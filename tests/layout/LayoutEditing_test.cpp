@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace cashbook;
 
 namespace {
@@ -347,4 +349,38 @@ TEST(LayoutEditing, MovingAllFramesShiftsEveryPoint)
     moveAllFrames(frames, 3, 0, page);
     EXPECT_EQ(frames[0].wakuPoint[0], (FramePoint{103, 100}));
     EXPECT_EQ(frames[1].wakuPoint[2], (FramePoint{253, 330}));
+}
+
+TEST(LayoutEditing, ARestackKeepsEveryFrameOnce)
+{
+    FrameTable before;
+    addBox(before, 100, 100, 200, 200, 1, wakukind::MainTable);
+    addBox(before, 110, 110, 150, 150, 2);
+    addBox(before, 120, 120, 160, 160, 3);
+    addBox(before, 130, 130, 170, 170, 4);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(FrameTable &)> change;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"moved back", [](FrameTable &f) { moveFrameToIndex(f, 3, 1); }, true},
+        {"moved front", [](FrameTable &f) { moveFrameToIndex(f, 1, 3); }, true},
+        {"unchanged", [](FrameTable &) {}, true},
+        {"a frame doubled", [](FrameTable &f) { f[2] = f[3]; }, false},
+        {"a frame lost", [](FrameTable &f) { --f.count; }, false},
+        {"the table lost track of", [](FrameTable &f) { f.mainFrame = 2; }, false},
+        {"the temporary slot left filled", [](FrameTable &f) { f[kTemporaryFrameSlot] = f[1]; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameTable after = before;
+        c.change(after);
+        EXPECT_EQ(isRestackOf(before, after), c.sound);
+    }
+    FrameTable moved = before;
+    moveFrameToIndex(moved, 3, 1);
+    EXPECT_EQ(tags(moved), (QList<int>{1, 4, 2, 3}));
 }

@@ -1,6 +1,6 @@
 #include "layout/gui/ColourButton.h"
 
-#include <QColorDialog>
+#include "layout/gui/ColourPaletteDialog.h"
 
 namespace cashbook {
 
@@ -10,11 +10,6 @@ QColor toColor(int bgr)
 {
     const quint32 v = quint32(bgr);
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-int toBgr(const QColor &c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
 } // namespace
@@ -37,9 +32,9 @@ void ColourButton::setColour(int bgr)
 
 void ColourButton::choose()
 {
-    const QColor chosen = QColorDialog::getColor(toColor(m_bgr & 0xFFFFFF), this, QStringLiteral("カラーパレット"));
-    if (chosen.isValid())
-        setColour(toBgr(chosen));
+    ColourPaletteDialog palette(m_bgr, this);
+    if (palette.exec() == QDialog::Accepted && palette.colour() != m_bgr)
+        setColour(palette.colour());
 }
 
 } // namespace cashbook

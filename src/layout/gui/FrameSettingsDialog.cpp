@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -113,6 +114,15 @@ QWidget *FrameSettingsDialog::linePage()
     m_tableParent = new QCheckBox(QStringLiteral("表親枠"));
     m_tableParent->setObjectName(QStringLiteral("tableParent"));
     form->addRow(m_tableParent);
+    auto *rules = new QGroupBox(QStringLiteral("表の縦横線"));
+    rules->setObjectName(QStringLiteral("tableRules"));
+    auto *rulesForm = new QFormLayout(rules);
+    m_ruleColour = colourButton(QStringLiteral("ruleColor"), 0);
+    m_ruleWidth = spin(QStringLiteral("ruleWidth"), TableRules::minWidth, TableRules::maxWidth, 1);
+    rulesForm->addRow(QStringLiteral("色"), m_ruleColour);
+    rulesForm->addRow(QStringLiteral("太さ"), m_ruleWidth);
+    rules->setEnabled(false);
+    form->addRow(rules);
     return page;
 }
 
@@ -301,8 +311,42 @@ QWidget *FrameSettingsDialog::infoPage()
     case bmpkind::VHLine: kindLabel = QStringLiteral("垂直・水平線"); break;
     default: kindLabel = QStringLiteral("不明"); break;
     }
-    form->addRow(QStringLiteral("枠の種類"), new QLabel(kindLabel));
-    form->addRow(QStringLiteral("枠名称"), new QLabel(wakuKindLabel(m_current.wakuKind)));
+    // The kinds a frame may change into: boxes among the box shapes, text
+    // frames among the text shapes; the others keep their kind.
+    m_kind = new QComboBox;
+    m_kind->setObjectName(QStringLiteral("kindBox"));
+    const bool table = m_current.wakuKind == wakukind::MainTable;
+    const bool box = m_current.BmpKind == bmpkind::Rectangle || m_current.BmpKind == bmpkind::Circle
+        || m_current.BmpKind == bmpkind::RoundedRectangle;
+    const bool shapedText = m_current.BmpKind == bmpkind::Text && !table && m_current.Sub2Kind != 1 && m_current.Sub2Kind != 2;
+    auto addKind = [this](const QString &label, int bmp, int sub) { m_kind->addItem(label, QList<QVariant>{bmp, sub}); };
+    if (box) {
+        addKind(QStringLiteral("四角形"), bmpkind::Rectangle, 0);
+        addKind(QStringLiteral("円形"), bmpkind::Circle, 0);
+        addKind(QStringLiteral("隅丸四角形"), bmpkind::RoundedRectangle, 0);
+        m_kind->setCurrentIndex(m_current.BmpKind == bmpkind::Circle ? 1 : m_current.BmpKind == bmpkind::RoundedRectangle ? 2 : 0);
+    } else if (shapedText) {
+        addKind(QStringLiteral("四角形文字枠"), bmpkind::Text, 0);
+        addKind(QStringLiteral("隅丸文字枠"), bmpkind::Text, 1);
+        addKind(QStringLiteral("円形文字枠"), bmpkind::Text, 2);
+        m_kind->setCurrentIndex(std::clamp(m_current.SubKind, 0, 2));
+    } else {
+        addKind(kindLabel, m_current.BmpKind, m_current.SubKind);
+        m_kind->setEnabled(false);
+    }
+    form->addRow(QStringLiteral("枠の種類"), m_kind);
+    // The roles in the order of the list; the main table's role is never given or taken here.
+    m_role = new QComboBox;
+    m_role->setObjectName(QStringLiteral("roleBox"));
+    const int normalRole = m_current.wakuKind >= 1 && m_current.wakuKind <= 10 ? m_current.wakuKind : 0;
+    if (normalRole == 0)
+        m_role->addItem(wakuKindLabel(0), 0);
+    for (int role : {2, 3, 1, 4, 5, 6, 7, 8, 9, 10})
+        m_role->addItem(wakuKindLabel(role), role);
+    m_role->setCurrentIndex(m_role->findData(normalRole));
+    setRolesTaken({});
+    m_role->setEnabled(m_current.BmpKind == bmpkind::Text && !table);
+    form->addRow(QStringLiteral("枠名称"), m_role);
     auto *path = new QLabel(m_current.ImagePath);
     path->setObjectName(QStringLiteral("fileName"));
     form->addRow(QStringLiteral("ファイル名"), path);
@@ -319,6 +363,46 @@ QWidget *FrameSettingsDialog::infoPage()
     form->addRow(QStringLiteral("枠高"), new QLabel(QString::number(m_current.Height100)));
     form->addRow(QStringLiteral("最大枠数"), new QLabel(QString::number(m_frameCount)));
     return page;
+}
+
+void FrameSettingsDialog::setTableRules(const TableRules &rules, bool editable)
+{
+    static_cast<ColourButton *>(m_ruleColour)->setColour(rules.colour);
+    m_ruleWidth->setValue(std::clamp(rules.width, TableRules::minWidth, TableRules::maxWidth));
+    if (auto *group = findChild<QGroupBox *>(QStringLiteral("tableRules")))
+        group->setEnabled(editable);
+}
+
+TableRules FrameSettingsDialog::tableRules() const
+{
+    return {buttonColour(m_ruleColour), m_ruleWidth->value()};
+}
+
+void FrameSettingsDialog::setRolesTaken(const QList<int> &rolesTaken)
+{
+    auto *model = qobject_cast<QStandardItemModel *>(m_role->model());
+    if (!model)
+        return;
+    for (int i = 0; i < m_role->count(); ++i) {
+        const int role = m_role->itemData(i).toInt();
+        const bool own = i == m_role->currentIndex();
+        // One frame per standard role: a second title or table would be printed twice.
+        const bool free = role == 0 || role == wakukind::User || !rolesTaken.contains(role);
+        model->item(i)->setEnabled(own || (role != wakukind::MainTable && free));
+    }
+}
+
+void FrameSettingsDialog::applyInfoTo(FrameRecord &record) const
+{
+    if (m_kind->isEnabled()) {
+        const QList<QVariant> kind = m_kind->currentData().toList();
+        if (kind.size() == 2) {
+            record.BmpKind = kind[0].toInt();
+            record.SubKind = kind[1].toInt();
+        }
+    }
+    if (m_role->isEnabled())
+        record.wakuKind = m_role->currentData().toInt();
 }
 
 int FrameSettingsDialog::requestedIndex() const
@@ -367,7 +451,10 @@ void FrameSettingsDialog::applyTo(FrameRecord &r) const
     r.SmaruAngleH = roundOf(m_roundH);
     r.SmaruAngleV = roundOf(m_roundV);
     r.BackColor = buttonColour(m_backColour);
-    r.tParent = m_transparent->isChecked() ? 1 : 0;
+    const quint8 transparent = m_transparent->isChecked() ? 1 : 0;
+    if (transparent != r.tParent)
+        r.oldParent = r.tParent; // the background it had, kept with the frame
+    r.tParent = transparent;
     if (m_gradationRemoved && (r.Sub2Kind == -3 || r.Sub2Kind == 4 || r.Sub2Kind == 8))
         r.Sub2Kind = 0;
     if (r.BmpKind != bmpkind::Text)

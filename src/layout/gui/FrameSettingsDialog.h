@@ -38,6 +38,14 @@ public:
     int requestedIndex() const;
     std::optional<FrameBounds> requestedBounds() const;
 
+    // "表の縦横線" on the line page: editable for the main table frame only.
+    void setTableRules(const TableRules &rules, bool editable);
+    TableRules tableRules() const;
+    // The kind and role chosen on the information page, for the current frame
+    // only; `rolesTaken` are the standard roles other frames already hold.
+    void setRolesTaken(const QList<int> &rolesTaken);
+    void applyInfoTo(FrameRecord &record) const;
+
     // The gradation settings were asked for or removed.
     bool gradationRemoved() const { return m_gradationRemoved; }
     // OK came from "グラデーション化": the gradation dialog opens next.
@@ -87,6 +95,10 @@ private:
     QCheckBox *m_outlined = nullptr, *m_doubleOutlined = nullptr;
     QPushButton *m_outlineColour = nullptr, *m_doubleOutlineColour = nullptr;
     QSpinBox *m_outlineWidth = nullptr, *m_doubleOutlineWidth = nullptr;
+    QPushButton *m_ruleColour = nullptr;
+    QSpinBox *m_ruleWidth = nullptr;
+    QComboBox *m_kind = nullptr;
+    QComboBox *m_role = nullptr;
     QSpinBox *m_index = nullptr;
     QSpinBox *m_left = nullptr, *m_top = nullptr, *m_width = nullptr, *m_height = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "layout/gui/LayoutDesigner.h"
 
+#include "layout/gui/ColourPaletteDialog.h"
 #include "layout/gui/FrameSettingsDialog.h"
 #include "layout/gui/GradationDialog.h"
 #include "layout/render/FrameItems.h"
 #include "layout/render/PictureItem.h"
+#include "layout/render/RenderTypes.h"
 #include "util/gui/FileDialogs.h"
 #include "util/gui/MessageBox.h"
 
@@ -12,6 +14,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QGridLayout>
+#include <QTimer>
 #include <QSpinBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -93,6 +97,67 @@ void DesignerCanvas::wheelEvent(QWheelEvent *event)
     m_designer.wheelCanvas(event);
 }
 
+// --- Rulers ---
+
+DesignerRuler::DesignerRuler(LayoutDesigner &designer, Qt::Orientation orientation, QWidget *parent)
+    : QWidget(parent)
+    , m_designer(designer)
+    , m_orientation(orientation)
+{
+    setObjectName(orientation == Qt::Horizontal ? QStringLiteral("ScalePanel1") : QStringLiteral("ScalePanel2"));
+    if (orientation == Qt::Horizontal)
+        setFixedHeight(kThickness);
+    else
+        setFixedWidth(kThickness);
+}
+
+int DesignerRuler::positionOf(int pagePixel) const
+{
+    const QPoint onCanvas = m_designer.toCanvas(pagePixel, pagePixel);
+    const QPoint here = mapFrom(&m_designer, m_designer.canvas()->mapTo(&m_designer, onCanvas));
+    return m_orientation == Qt::Horizontal ? here.x() : here.y();
+}
+
+void DesignerRuler::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xF4, 0xF4, 0xEC));
+    const bool across = m_orientation == Qt::Horizontal;
+    const DesignPage &page = m_designer.page();
+    const int pageLength = across ? page.width : page.height;
+    const double pixelsPerMm = kPagePixelsPer100mm / 100.0;
+    const bool everyMm = pixelsPerMm * m_designer.zoom() >= 3.0;
+    QFont small = font();
+    small.setPixelSize(9);
+    painter.setFont(small);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    for (int mm = 0; mm * pixelsPerMm <= pageLength; ++mm) {
+        const int length = mm % 10 == 0 ? kThickness - 4 : mm % 5 == 0 ? 8 : everyMm ? 4 : 0;
+        if (length == 0)
+            continue;
+        const int at = positionOf(int(std::lround(mm * pixelsPerMm)));
+        if (across)
+            painter.drawLine(at, kThickness - length, at, kThickness - 1);
+        else
+            painter.drawLine(kThickness - length, at, kThickness - 1, at);
+        if (mm % 10 == 0 && mm > 0) {
+            const QString label = QString::number(mm / 10);
+            if (across)
+                painter.drawText(at + 2, 10, label);
+            else
+                painter.drawText(2, at + 11, label);
+        }
+    }
+    if (const auto mark = m_designer.rulerMark()) {
+        painter.setPen(Qt::red);
+        const int at = positionOf(across ? mark->x() : mark->y());
+        if (across)
+            painter.drawLine(at, 0, at, kThickness - 1);
+        else
+            painter.drawLine(0, at, kThickness - 1, at);
+    }
+}
+
 // --- Designer ---
 
 LayoutDesigner::LayoutDesigner(FrameTable &frames, DesignerSetup setup, QWidget *parent)
@@ -108,12 +173,27 @@ LayoutDesigner::LayoutDesigner(FrameTable &frames, DesignerSetup setup, QWidget 
     for (int i = 0; i < m_frames.count; ++i)
         m_frames[i].SelectChk = 0;
 
-    m_scroll = new QScrollArea(this);
+    auto *central = new QWidget(this);
+    auto *grid = new QGridLayout(central);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    m_scroll = new QScrollArea(central);
     m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_canvas = new DesignerCanvas(*this);
     m_scroll->setWidget(m_canvas);
-    setCentralWidget(m_scroll);
+    m_topRuler = new DesignerRuler(*this, Qt::Horizontal, central);
+    m_leftRuler = new DesignerRuler(*this, Qt::Vertical, central);
+    grid->addWidget(m_topRuler, 0, 1);
+    grid->addWidget(m_leftRuler, 1, 0);
+    grid->addWidget(m_scroll, 1, 1);
+    setCentralWidget(central);
+    for (QScrollBar *bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            m_topRuler->update();
+            m_leftRuler->update();
+        });
+    }
     m_editor = new QPlainTextEdit(m_canvas);
     m_editor->setObjectName(QStringLiteral("Editor2"));
     m_editor->hide();
@@ -123,7 +203,15 @@ LayoutDesigner::LayoutDesigner(FrameTable &frames, DesignerSetup setup, QWidget 
     rebuildItems();
     resizeCanvas();
     updateActions();
+    showRowsOfTable();
     resize(900, 700);
+    if (m_setup.refit && m_setup.initialLayout) {
+        m_refitTimer = new QTimer(this);
+        m_refitTimer->setObjectName(QStringLiteral("Timer1"));
+        m_refitTimer->setInterval(500);
+        connect(m_refitTimer, &QTimer::timeout, this, &LayoutDesigner::refitTick);
+        m_refitTimer->start();
+    }
 }
 
 LayoutDesigner::~LayoutDesigner() = default;
@@ -141,6 +229,23 @@ void LayoutDesigner::reportMissingPictures()
                            MsgKind::Warning);
         }
     }
+}
+
+void LayoutDesigner::reportLayoutProblems()
+{
+    if (m_setup.refit)
+        return;
+    bool title = false, table = false;
+    for (int i = 0; i < m_frames.count; ++i) {
+        title = title || m_frames[i].wakuKind == wakukind::Title;
+        table = table || m_frames[i].wakuKind == wakukind::MainTable;
+    }
+    if (title && (table || m_frames.count == 0))
+        return;
+    const QString remedy = m_setup.openedToPrint
+        ? QStringLiteral("一旦終了してから《設定．．．印刷レイアウト》を行って下さい。")
+        : QStringLiteral("一旦終了してから《印刷レイアウト．．．ファイル．．．初期配置に戻す》を行って下さい。");
+    showMessageBox((title ? QString() : QStringLiteral("タイトルが異常です。\r")) + remedy, MsgKind::Warning);
 }
 
 QAction *LayoutDesigner::addCommand(QMenu *menu, const QString &name, const QString &caption, std::function<void()> run,
@@ -237,6 +342,17 @@ void LayoutDesigner::buildMenus()
                                  [this] { setZoom(m_zoom + 0.25); });
     bar->addAction(zoomOut);
     bar->addAction(zoomIn);
+    m_rowsBox = new QSpinBox(bar);
+    m_rowsBox->setObjectName(QStringLiteral("RowsPerPageBox"));
+    m_rowsBox->setToolTip(QStringLiteral("１ページの行数を変更"));
+    m_rowsBox->setRange(2, 200);
+    m_rowsBox->setKeyboardTracking(false);
+    m_rowsBox->setEnabled(!m_setup.rows.fixed && bool(m_setup.rows.changed));
+    bar->addWidget(m_rowsBox);
+    connect(m_rowsBox, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_showingRows)
+            applyRowsPerPage(v);
+    });
     bar->addSeparator();
     m_fontName = new QFontComboBox(bar);
     m_fontName->setObjectName(QStringLiteral("FontNameBox"));
@@ -255,6 +371,14 @@ void LayoutDesigner::buildMenus()
         if (!m_showingFont)
             applyFontSize(v);
     });
+    bar->addAction(addCommand(nullptr, QStringLiteral("FontColour"), QStringLiteral("文字色"), [this] {
+        if (m_current < 0 || m_current >= m_frames.count)
+            return;
+        ColourPaletteDialog palette(m_frames[m_current].FontColor, this);
+        if (palette.exec() == QDialog::Accepted)
+            applyFontColour(palette.colour());
+    }));
+    bar->addAction(addCommand(nullptr, QStringLiteral("PlainStyle"), QStringLiteral("標準"), [this] { applyFontStyle(0, false); }));
     const std::pair<const char *, const char *> styles[] = {{"Bold", "太字"}, {"Italic", "斜体"}, {"Underline", "下線"}, {"StrikeOut", "取消線"}};
     for (int bit = 0; bit < 4; ++bit) {
         QAction *a = addCommand(nullptr, QString::fromLatin1(styles[bit].first), QString::fromUtf8(styles[bit].second), nullptr);
@@ -265,6 +389,10 @@ void LayoutDesigner::buildMenus()
     }
     bar->addAction(addCommand(nullptr, QStringLiteral("Horizontal"), QStringLiteral("横書き"), [this] { applyWriting(false); }));
     bar->addAction(addCommand(nullptr, QStringLiteral("Vertical"), QStringLiteral("縦書き"), [this] { applyWriting(true); }));
+    bar->addAction(addCommand(nullptr, QStringLiteral("TextSpacing"), QStringLiteral("文字間隔や余白を設定"),
+                              [this] { openFrameSettings(QStringLiteral("文字設定")); }));
+    bar->addAction(addCommand(nullptr, QStringLiteral("ToSpecial"), QStringLiteral("特殊文字に変更"),
+                              [this] { openFrameSettings(QStringLiteral("特殊文字")); }));
     bar->addSeparator();
     for (const char *name : {"StopCreate", "CreateText", "CreateRectangle", "CreateRounded", "CreateCircle", "CreateVHLine",
                              "CreateLine", "OpenPicture"})
@@ -276,10 +404,11 @@ void LayoutDesigner::updateActions()
     const bool any = !m_selection.isEmpty();
     m_actions.value(QStringLiteral("Undo"))->setEnabled(m_undo.has_value());
     for (const char *name : {"Delete", "Cut", "Copy", "BringToFront", "SendToBack", "Group", "Ungroup", "FrameSettings",
-                             "FrameInfo", "SpecialCharacters", "Gradation", "Horizontal", "Vertical"})
+                             "FrameInfo", "SpecialCharacters", "Gradation", "Horizontal", "Vertical", "FontColour", "PlainStyle",
+                             "TextSpacing", "ToSpecial"})
         m_actions.value(QString::fromLatin1(name))->setEnabled(any);
     m_actions.value(QStringLiteral("Paste"))->setEnabled(!m_copies.empty());
-    m_actions.value(QStringLiteral("CancelPaste"))->setEnabled(!m_copies.empty());
+    m_actions.value(QStringLiteral("CancelPaste"))->setEnabled(!m_copies.empty() || m_pendingPaste.has_value());
 }
 
 QPoint LayoutDesigner::toCanvas(int x, int y) const
@@ -312,6 +441,17 @@ void LayoutDesigner::resizeCanvas()
     const QPoint size = toCanvas(m_setup.page.width, m_setup.page.height);
     m_canvas->setFixedSize(size.x(), size.y());
     m_canvas->update();
+    m_topRuler->update();
+    m_leftRuler->update();
+}
+
+void LayoutDesigner::setRulerMark(std::optional<QPoint> mark)
+{
+    if (m_rulerMark == mark)
+        return;
+    m_rulerMark = mark;
+    m_topRuler->update();
+    m_leftRuler->update();
 }
 
 void LayoutDesigner::setZoom(double zoom)
@@ -340,6 +480,7 @@ void LayoutDesigner::setGridShown(bool shown)
 
 void LayoutDesigner::setTool(DrawTool tool)
 {
+    endPendingPaste(true);
     closeTextEditor(true);
     m_tool = tool;
     static const std::pair<DrawTool, const char *> names[] = {
@@ -374,6 +515,8 @@ void LayoutDesigner::rebuildItem(int index)
 
 void LayoutDesigner::remember()
 {
+    // Another change puts pasted frames down where they are first.
+    endPendingPaste(true);
     m_undo = m_frames;
 }
 
@@ -488,12 +631,27 @@ void LayoutDesigner::applyFontStyle(int bit, bool on)
     remember();
     for (int i : targets) {
         FrameRecord &r = m_frames[i];
-        r.FontStyle = quint8(on ? (r.FontStyle | bit) : (r.FontStyle & ~bit));
+        // No bit: plain characters.
+        r.FontStyle = bit == 0 ? quint8(0) : quint8(on ? (r.FontStyle | bit) : (r.FontStyle & ~bit));
         if (bit == 1 && on && r.ShadowTP == 3)
             showMessageBox(QStringLiteral("太字のぼかし影は印刷でづれる場合があります。"), MsgKind::Warning);
         else if (bit == 1 && on && r.ShadowTP == 1)
             showMessageBox(QStringLiteral("太字の半透明影は印刷でづれる場合があります。"), MsgKind::Warning);
     }
+    refreshAndRepaint(targets);
+    if (bit == 0)
+        showFontOf(m_current);
+    changed();
+}
+
+void LayoutDesigner::applyFontColour(int bgr)
+{
+    const QList<int> targets = selectedTextFrames(false);
+    if (targets.isEmpty())
+        return;
+    remember();
+    for (int i : targets)
+        m_frames[i].FontColor = bgr;
     refreshAndRepaint(targets);
     changed();
 }
@@ -601,10 +759,20 @@ void LayoutDesigner::pressCanvas(QMouseEvent *event)
     m_dragChanged = false;
     m_dragOriginals.clear();
 
+    if (m_pendingPaste) {
+        // A click puts the pasted frames down where they are; a click on
+        // another frame goes on to select it.
+        const QList<int> pasted = m_pendingPaste->frames;
+        endPendingPaste(true);
+        const int hit = frameAt(m_frames, p.x(), p.y());
+        if (hit < 0 || pasted.contains(hit))
+            return;
+    }
     if (m_tool != DrawTool::None) {
         const FramePoint s = snapped(p);
         m_drag = Drag::Draw;
         m_dragStart = m_dragNow = QPoint(s.x, s.y);
+        setRulerMark(m_dragStart);
         return;
     }
 
@@ -687,15 +855,20 @@ QList<int> LayoutDesigner::movableSelection() const
 
 void LayoutDesigner::moveCanvas(QMouseEvent *event)
 {
-    if (m_drag == Drag::None)
-        return;
     const QPoint p = toPage(event->position().toPoint());
+    if (m_drag == Drag::None) {
+        if (m_pendingPaste)
+            placePending(p);
+        return;
+    }
     if (m_drag == Drag::Draw) {
         const FramePoint s = snapped(p);
         m_dragNow = QPoint(s.x, s.y);
+        setRulerMark(m_dragNow);
         m_canvas->update();
         return;
     }
+    setRulerMark(p);
     int dx = p.x() - m_dragStart.x(), dy = p.y() - m_dragStart.y();
     const DesignPage &page = m_setup.page;
     if (m_drag == Drag::Move) {
@@ -747,6 +920,7 @@ void LayoutDesigner::releaseCanvas(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const Drag drag = std::exchange(m_drag, Drag::None);
+    setRulerMark(std::nullopt);
     if (drag == Drag::Draw) {
         const FramePoint a{m_dragStart.x(), m_dragStart.y()};
         const FramePoint b{m_dragNow.x(), m_dragNow.y()};
@@ -816,6 +990,13 @@ void LayoutDesigner::moveSelectionBy(int dx, int dy, bool keepOnPage)
 bool LayoutDesigner::keyCanvas(QKeyEvent *event)
 {
     const int key = event->key();
+    if (m_pendingPaste) {
+        if (key == Qt::Key_Escape) {
+            endPendingPaste(false);
+            return true;
+        }
+        endPendingPaste(true);
+    }
     if (key == Qt::Key_Escape) {
         if (m_tool != DrawTool::None)
             setTool(DrawTool::None);
@@ -896,6 +1077,7 @@ void LayoutDesigner::wheelCanvas(QWheelEvent *event)
 
 void LayoutDesigner::undo()
 {
+    endPendingPaste(true);
     if (!m_undo)
         return;
     closeTextEditor(false);
@@ -930,6 +1112,7 @@ void LayoutDesigner::deleteSelection()
 
 void LayoutDesigner::copySelection()
 {
+    endPendingPaste(true);
     if (m_selection.isEmpty())
         return;
     QList<int> order = m_selection;
@@ -948,8 +1131,11 @@ void LayoutDesigner::cutSelection()
 
 void LayoutDesigner::paste()
 {
+    endPendingPaste(true);
     if (m_copies.empty())
         return;
+    closeTextEditor(true);
+    const std::optional<FrameTable> undoBefore = m_undo;
     const FrameTable before = m_frames;
     const auto added = pasteFrames(m_frames, m_copies, kPasteOffset, kPasteOffset, m_setup.page);
     if (!added) {
@@ -965,10 +1151,23 @@ void LayoutDesigner::paste()
         rebuildItem(i);
     setSelection(*added, added->isEmpty() ? -1 : added->last());
     changed();
+    if (added->isEmpty())
+        return;
+    // The copies follow the mouse until a click puts them down; "中止" takes them away again.
+    QRect all;
+    for (int i : *added)
+        all |= qrect(pointToImage(m_frames[i]));
+    m_pendingPaste = PendingPaste{*added, undoBefore, all.topLeft()};
+    m_canvas->setMouseTracking(true);
+    updateActions();
 }
 
 void LayoutDesigner::cancelPaste()
 {
+    if (m_pendingPaste) {
+        endPendingPaste(false);
+        return;
+    }
     m_copies.clear();
     updateActions();
 }
@@ -998,10 +1197,25 @@ void LayoutDesigner::moveCurrentInStack(int (*target)(const FrameTable &, int))
     if (to == m_current)
         return;
     remember();
-    moveFrameToIndex(m_frames, m_current, to);
-    rebuildItems();
+    if (!restack(m_current, to))
+        return;
     selectFrame(to);
     changed();
+}
+
+bool LayoutDesigner::restack(int from, int to)
+{
+    const FrameTable before = m_frames;
+    moveFrameToIndex(m_frames, from, to);
+    if (!isRestackOf(before, m_frames)) {
+        // Never keep a table where a frame was lost or doubled.
+        m_frames = before;
+        rebuildItems();
+        showMessageBox(kIndexDuplicatedMessage, MsgKind::Error);
+        return false;
+    }
+    rebuildItems();
+    return true;
 }
 
 void LayoutDesigner::groupSelection()
@@ -1100,6 +1314,14 @@ void LayoutDesigner::openFrameSettings(const QString &pageName)
     }
     closeTextEditor(true);
     FrameSettingsDialog dialog(m_frames[m_current], m_current, m_frames.count, m_setup.page, this);
+    const bool table = m_frames[m_current].wakuKind == wakukind::MainTable;
+    dialog.setTableRules(m_setup.tableRules, table && m_setup.tableRulesChanged);
+    QList<int> rolesTaken;
+    for (int i = 0; i < m_frames.count; ++i) {
+        if (i != m_current)
+            rolesTaken << m_frames[i].wakuKind;
+    }
+    dialog.setRolesTaken(rolesTaken);
     if (!pageName.isEmpty())
         dialog.showPage(pageName);
     if (dialog.exec() != QDialog::Accepted)
@@ -1114,15 +1336,21 @@ void LayoutDesigner::openFrameSettings(const QString &pageName)
         if (pointToImage(r).left != before.left || pointToImage(r).top != before.top)
             pointToRatio(r, pointToImage(r));
     }
+    const bool wasStandard = isStandardFrame(m_frames[current]);
+    dialog.applyInfoTo(m_frames[current]);
     if (const auto b = dialog.requestedBounds())
         setFrameBounds(m_frames[current], *b);
+    if (table && m_setup.tableRulesChanged && dialog.tableRules() != m_setup.tableRules) {
+        m_setup.tableRules = dialog.tableRules();
+        m_setup.tableRulesChanged(m_setup.tableRules);
+    }
     refreshAndRepaint(m_selection);
     const int index = dialog.requestedIndex();
-    if (index != current && !isStandardFrame(m_frames[current])) {
-        moveFrameToIndex(m_frames, current, index);
-        rebuildItems();
-        current = index;
-        selectFrame(current);
+    if (index != current && !wasStandard && !isStandardFrame(m_frames[current])) {
+        if (restack(current, index)) {
+            current = index;
+            selectFrame(current);
+        }
     } else if (index != current) {
         showMessageBox(kStandardFrameMoveMessage, MsgKind::Warning);
     }
@@ -1187,12 +1415,20 @@ void LayoutDesigner::replaceFrames()
 
 void LayoutDesigner::restoreInitial()
 {
+    runInitialLayout(true);
+}
+
+void LayoutDesigner::runInitialLayout(bool ask)
+{
     if (!m_setup.initialLayout)
         return;
-    const int answer = showMessageBox(QStringLiteral("印刷レイアウトを初期配置に戻します。\rよろしいですか？"),
-                                      MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No}, MsgButton::No);
-    if (answer != msgresult::Yes)
-        return;
+    if (ask) {
+        const int answer = showMessageBox(QStringLiteral("印刷レイアウトを初期配置に戻します。\rよろしいですか？"),
+                                          MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No}, MsgButton::No);
+        if (answer != msgresult::Yes)
+            return;
+    }
+    endPendingPaste(true);
     closeTextEditor(true);
     InitialLayoutInput input = *m_setup.initialLayout;
     input.page = m_setup.page;
@@ -1206,7 +1442,29 @@ void LayoutDesigner::restoreInitial()
         };
     }
     const FrameTable before = m_frames;
+    FrameTable trial = m_frames;
+    if (!restoreInitialLayout(trial, input)) {
+        showMessageBox(frameLimitMessage(), MsgKind::Warning);
+        return;
+    }
+    const bool layoutPaper = input.paperKind >= paperkind::A4 && input.paperKind <= paperkind::Corporate;
+    if (layoutPaper && m_setup.refitTable) {
+        // The ledger's columns are fitted to the page first; the table keeps its
+        // left edge, so a moved table is moved before the frames are placed.
+        int table = -1;
+        for (int i = 0; i < m_frames.count && table < 0; ++i) {
+            if (m_frames[i].wakuKind == wakukind::MainTable)
+                table = i;
+        }
+        const int left = table >= 0 ? pointToImage(m_frames[table]).left : initialTableBounds(input).left;
+        if (const auto placement = m_setup.refitTable(left)) {
+            input.tableWidth = std::clamp(placement->width, 1, input.page.width);
+            if (placement->left && table >= 0)
+                moveFrame(m_frames[table], *placement->left - left, 0);
+        }
+    }
     if (!restoreInitialLayout(m_frames, input)) {
+        m_frames = before;
         showMessageBox(frameLimitMessage(), MsgKind::Warning);
         return;
     }
@@ -1214,6 +1472,7 @@ void LayoutDesigner::restoreInitial()
     m_selection.clear();
     m_current = -1;
     rebuildItems();
+    showRowsOfTable();
     changed();
 }
 
@@ -1240,6 +1499,124 @@ void LayoutDesigner::openMoveAll()
         m_undo = previousUndo;
         return;
     }
+    changed();
+}
+
+// --- Rows per page ---
+
+int LayoutDesigner::rowsOfTable() const
+{
+    const DesignerRows &rows = m_setup.rows;
+    if (rows.perPage > 0)
+        return rows.perPage;
+    for (int i = 0; i < m_frames.count; ++i) {
+        if (m_frames[i].wakuKind == wakukind::MainTable)
+            return pointToImage(m_frames[i]).height / std::max(1, rows.rowStep) + rows.extra;
+    }
+    return 0;
+}
+
+void LayoutDesigner::showRowsOfTable()
+{
+    if (!m_rowsBox)
+        return;
+    m_showingRows = true;
+    m_rowsBox->setValue(rowsOfTable());
+    m_showingRows = false;
+}
+
+void LayoutDesigner::applyRowsPerPage(int rows)
+{
+    DesignerRows &setup = m_setup.rows;
+    if (setup.fixed || !setup.changed)
+        return;
+    if (m_current < 0 || m_current >= m_frames.count || m_frames[m_current].wakuKind != wakukind::MainTable) {
+        showMessageBox(QStringLiteral("表をクリックして黒子を表示させて下さい。"), MsgKind::Warning);
+        showRowsOfTable();
+        return;
+    }
+    // The table is sized to hold the rows, as far as the page lets it.
+    const int step = std::max(1, setup.rowStep);
+    const FrameBounds b = pointToImage(m_frames[m_current]);
+    const int room = std::max(step, m_setup.page.height - m_setup.page.marginBottom - b.top);
+    int printed = std::max(1, rows - setup.extra);
+    if (printed * step > room)
+        printed = room / step;
+    rows = printed + setup.extra;
+    remember();
+    if (b.height != printed * step) {
+        setFrameBounds(m_frames[m_current], {b.left, b.top, b.width, printed * step});
+        refreshAndRepaint({m_current});
+    }
+    setup.perPage = rows;
+    setup.changed(rows);
+    showRowsOfTable();
+    changed();
+}
+
+// --- Refit mode ---
+
+void LayoutDesigner::refitTick()
+{
+    if (!m_refitTimer)
+        return;
+    const bool last = m_frames.count == 0 || ++m_refitTicks >= (m_setup.refitScaleChanged ? 3 : 2);
+    if (m_frames.count > 0) {
+        if (m_setup.refitColumnsDragged)
+            replaceFrames();
+        else
+            runInitialLayout(false);
+    }
+    if (!last)
+        return;
+    m_refitTimer->stop();
+    m_refitTimer->deleteLater();
+    m_refitTimer = nullptr;
+    if (m_setup.refitEnded)
+        m_setup.refitEnded();
+    close();
+}
+
+// --- Pending paste ---
+
+void LayoutDesigner::placePending(const QPoint &page)
+{
+    if (!m_pendingPaste || m_pendingPaste->frames.isEmpty())
+        return;
+    QRect all;
+    for (int i : std::as_const(m_pendingPaste->frames))
+        all |= qrect(pointToImage(m_frames[i]));
+    const FramePoint target = snapped(page);
+    auto [dx, dy] = clampMoveToPage({all.left(), all.top(), all.width(), all.height()}, target.x - all.left(),
+                                    target.y - all.top(), m_setup.page);
+    if (dx == 0 && dy == 0)
+        return;
+    for (int i : std::as_const(m_pendingPaste->frames)) {
+        moveFrame(m_frames[i], dx, dy);
+        refreshPlacement(m_frames[i], m_setup.page);
+        rebuildItem(i);
+    }
+    m_pendingPaste->anchor = QPoint(all.left() + dx, all.top() + dy);
+    setRulerMark(m_pendingPaste->anchor);
+    m_canvas->update();
+}
+
+void LayoutDesigner::endPendingPaste(bool keep)
+{
+    if (!m_pendingPaste)
+        return;
+    PendingPaste pending = std::move(*m_pendingPaste);
+    m_pendingPaste.reset();
+    m_canvas->setMouseTracking(false);
+    setRulerMark(std::nullopt);
+    if (!keep) {
+        // The pasted frames go again; the undo step is the one before the paste.
+        m_frames = *m_undo;
+        m_undo = pending.undoBefore;
+        setSelection({}, -1);
+        rebuildItems();
+    }
+    updateActions();
     changed();
 }
 
@@ -1293,6 +1670,7 @@ bool LayoutDesigner::eventFilter(QObject *watched, QEvent *event)
 
 void LayoutDesigner::closeEvent(QCloseEvent *event)
 {
+    endPendingPaste(true);
     // The frames are the book's own: every change stays with the book and is saved with it.
     closeTextEditor(true);
     m_dragSnapshot.reset();

@@ -21,6 +21,7 @@ class QSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
+class QTimer;
 
 namespace cashbook {
 
@@ -46,6 +47,43 @@ private:
     LayoutDesigner &m_designer;
 };
 
+// A ruler beside the page ("ScalePanel1" on top, "ScalePanel2" on the
+// left): millimetre ticks of the page at the zoom, following the scrolling,
+// and a mark at the mouse while a frame is drawn, moved or resized.
+class DesignerRuler final : public QWidget
+{
+    Q_OBJECT
+public:
+    DesignerRuler(LayoutDesigner &designer, Qt::Orientation orientation, QWidget *parent = nullptr);
+    static constexpr int kThickness = 20;
+    // The ruler position of a page pixel.
+    int positionOf(int pagePixel) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    LayoutDesigner &m_designer;
+    Qt::Orientation m_orientation;
+};
+
+// The rows of the ledger on a printed page, for the box "１ページの行数を変更".
+struct DesignerRows
+{
+    int perPage = 0;       // the book's stored count; 0 while none was set
+    int rowStep = 25;      // one printed row: the row height and its spacing
+    int extra = 1;         // a data row more when the page ends with one
+    bool fixed = false;    // the paper prints a fixed number of rows
+    std::function<void(int rows)> changed;
+};
+
+// Where the main table goes after its columns were fitted to the page.
+struct TablePlacement
+{
+    int width = 0;
+    std::optional<int> left; // unchanged when empty
+};
+
 // What the designer gets from the book it designs for.
 struct DesignerSetup
 {
@@ -60,6 +98,22 @@ struct DesignerSetup
     std::optional<InitialLayoutInput> initialLayout;
     // The zoom or the grid display changed (stored with the page, not a change of the layout).
     std::function<void(double zoom, bool gridShown)> viewChanged;
+    // "初期配置に戻す" on the layout papers first fits the ledger's columns to
+    // the page (given the table's left edge); without it the table keeps the
+    // width the layout was given.
+    std::function<std::optional<TablePlacement>(int tableLeft)> refitTable;
+    DesignerRows rows;
+    TableRules tableRules;
+    std::function<void(const TableRules &)> tableRulesChanged;
+    // Refit mode: while set, a half-second timer re-places the frames
+    // ("枠の再配置" when columns were dragged wider, else "初期配置に戻す"
+    // without its question) and closes the window after its ticks.
+    bool openedToPrint = false; // the print command opened the window
+    bool refit = false;
+    bool refitColumnsDragged = false; // the ledger's columns were resized by hand
+    bool refitScaleChanged = false;   // the display scale changed: one tick more
+    // The refit mode ended (the window closes next).
+    std::function<void()> refitEnded;
 };
 
 // The window "印刷レイアウト": the page at its paper size and zoom with every
@@ -75,9 +129,23 @@ public:
     LayoutDesigner(FrameTable &frames, DesignerSetup setup, QWidget *parent = nullptr);
     // Tells of picture frames whose file is gone (they show blank); once, after the window shows.
     void reportMissingPictures();
+    // Tells of a layout without a title frame, or with frames but no main
+    // table, and how to put it right; once, after the window shows.
+    void reportLayoutProblems();
     ~LayoutDesigner() override;
 
     DesignerCanvas *canvas() const { return m_canvas; }
+    DesignerRuler *ruler(Qt::Orientation orientation) const
+    {
+        return orientation == Qt::Horizontal ? m_topRuler : m_leftRuler;
+    }
+    // The page position the rulers mark, if any.
+    std::optional<QPoint> rulerMark() const { return m_rulerMark; }
+    QSpinBox *rowsBox() const { return m_rowsBox; }
+    const TableRules &tableRules() const { return m_setup.tableRules; }
+    // Frames pasted and following the mouse until a click puts them down.
+    bool pastePending() const { return m_pendingPaste.has_value(); }
+    bool refitRunning() const { return m_refitTimer != nullptr; }
     QScrollArea *scrollArea() const { return m_scroll; }
     QAction *action(const QString &name) const { return m_actions.value(name); }
     int currentFrame() const { return m_current; }
@@ -123,9 +191,14 @@ public:
     void applyFontName(const QString &family);
     void applyFontStyle(int bit, bool on);
     void applyWriting(bool vertical);
+    void applyFontColour(int bgr);
     void openMoveAll();
     void openTextEditor(int index);
     void closeTextEditor(bool keep);
+    // "１ページの行数を変更" on the current main table frame.
+    void applyRowsPerPage(int rows);
+    // One tick of the refit mode's timer.
+    void refitTick();
 
 Q_SIGNALS:
     void framesChanged();
@@ -144,6 +217,15 @@ private:
     void showFontOf(int index);
     QList<int> selectedTextFrames(bool withTable) const;
     void resizeCanvas();
+    void placeRulers();
+    void setRulerMark(std::optional<QPoint> mark);
+    int rowsOfTable() const;
+    void showRowsOfTable();
+    // Restacking ends with every frame once; otherwise the table is put back.
+    bool restack(int from, int to);
+    void placePending(const QPoint &page);
+    void endPendingPaste(bool keep);
+    void runInitialLayout(bool ask);
 
     // The painted items, one per frame in use, rebuilt when a frame changes.
     void rebuildItems();
@@ -174,6 +256,20 @@ private:
     bool m_gridShown = false;
     DesignerCanvas *m_canvas = nullptr;
     QScrollArea *m_scroll = nullptr;
+    DesignerRuler *m_topRuler = nullptr;
+    DesignerRuler *m_leftRuler = nullptr;
+    std::optional<QPoint> m_rulerMark;
+    QSpinBox *m_rowsBox = nullptr;
+    bool m_showingRows = false;
+    QTimer *m_refitTimer = nullptr;
+    int m_refitTicks = 0;
+    struct PendingPaste
+    {
+        QList<int> frames;
+        std::optional<FrameTable> undoBefore; // the undo step the paste replaced
+        QPoint anchor;                        // page position of the pasted frames' top-left
+    };
+    std::optional<PendingPaste> m_pendingPaste;
     QPlainTextEdit *m_editor = nullptr;
     int m_editorFrame = -1;
     QHash<QString, QAction *> m_actions;

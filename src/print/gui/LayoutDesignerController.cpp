@@ -1,15 +1,21 @@
 #include "print/gui/LayoutDesignerController.h"
 
+#include "layout/TableRefit.h"
 #include "layout/gui/LayoutDesigner.h"
 #include "layout/render/PagePanel.h"
 #include "layout/render/RenderTypes.h"
 #include "ledger/Book.h"
+#include "ledger/ColumnKeys.h"
 #include "ledger/gui/LedgerGrid.h"
+#include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
 #include "settings/CommonSettings.h"
+#include "settings/Session.h"
 #include "util/gui/CommandRegistry.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QEventLoop>
 
 namespace cashbook {
 
@@ -37,6 +43,51 @@ DesignPage designPageOf(const PageRecord &record)
     return page;
 }
 
+std::optional<TablePlacement> refitLedgerColumns(LedgerGrid &grid, int descriptionColumn, const Session &session,
+                                                 int paperKind, bool graphicSample, int panelWidth, int tableLeft)
+{
+    const LedgerTable &table = *grid.table();
+    const int columns = table.columnCount();
+    if (columns < 4)
+        return std::nullopt;
+    TableRefitInput in;
+    in.scale = double(session.dpiScale) / 10000.0;
+    if (!(in.scale > 0))
+        in.scale = 1.0;
+    in.perInch = session.sysDpi;
+    in.panelWidth = panelWidth;
+    in.graphicSample = graphicSample;
+    in.descriptionColumn = descriptionColumn;
+    for (int c = 0; c < columns; ++c) {
+        in.widths << grid.columnWidthAt(c);
+        in.hidden << (c > 0 && grid.isColumnHidden(LedgerTableModel::toModelColumn(c)));
+        in.titleWidths << grid.measureText(table.cell(c, 0).trimmed());
+        int widest = 0;
+        for (int r = 1; r < table.rowCount(); ++r)
+            widest = std::max(widest, grid.measureText(table.cell(c, r)));
+        in.contentWidths << widest;
+    }
+    const TableRefit refit = refitTableColumns(in);
+    // Whole characters, and never narrower than what the column holds.
+    const int digit = std::max(1, int(grid.measures().fontWidth / 10000));
+    for (int c = 1; c < columns; ++c) {
+        if (in.hidden[c] || refit.widths[c] == in.widths[c])
+            continue;
+        grid.setColumnWidthAt(c, refit.widths[c]);
+        grid.changeWidthSize(c);
+        if (grid.columnWidthAt(c) < in.contentWidths[c])
+            grid.setColumnWidthAt(c, in.contentWidths[c] + digit);
+    }
+    TablePlacement placement;
+    for (int c = 0; c < columns; ++c) {
+        if (!in.hidden[c])
+            placement.width += grid.columnWidthAt(c);
+    }
+    if (refit.spare != 0)
+        placement.left = refitTableLeft(paperKind, graphicSample, panelWidth, placement.width, tableLeft, in.scale, session.sysDpi);
+    return placement;
+}
+
 LayoutDesignerController::LayoutDesignerController(WindowServices &window, QObject *parent)
     : QObject(parent)
     , m_window(window)
@@ -51,6 +102,28 @@ void LayoutDesignerController::openDesigner()
         m_designer->activateWindow();
         return;
     }
+    m_designer = createDesigner(false, false, false);
+    m_designer->show();
+    m_designer->reportMissingPictures();
+    m_designer->reportLayoutProblems();
+}
+
+void LayoutDesignerController::refitLayout(bool columnsDragged, bool scaleChanged)
+{
+    if (m_designer)
+        m_designer->close();
+    com().setShowFlag(ShowFlag::LayoutRefit, u'1');
+    LayoutDesigner *designer = createDesigner(true, columnsDragged, scaleChanged);
+    m_designer = designer;
+    QEventLoop loop;
+    connect(designer, &QObject::destroyed, &loop, &QEventLoop::quit);
+    designer->show();
+    loop.exec();
+    com().setShowFlag(ShowFlag::LayoutRefit, u'0');
+}
+
+LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool columnsDragged, bool scaleChanged)
+{
     Book &book = m_window.book();
     const PageRecord &record = book.page();
     DesignerSetup setup;
@@ -94,13 +167,49 @@ void LayoutDesignerController::openDesigner()
     }
     initial.tableWidth = tableWidth > 0 ? std::min(tableWidth, setup.page.width) : setup.page.width / 2;
     setup.initialLayout = initial;
-    m_designer = new LayoutDesigner(book.frames(), std::move(setup), m_window.dialogParent());
-    m_designer->setAttribute(Qt::WA_DeleteOnClose);
-    m_designer->setWindowFlag(Qt::Window);
+
+    const bool graphicSample = QFileInfo(com().PathName).fileName().startsWith(QStringLiteral("グラフィック"));
+    const int paperKind = initial.paperKind;
+    const int panelWidth = setup.page.width;
+    WindowServices *window = &m_window;
+    setup.refitTable = [window, target, graphicSample, paperKind, panelWidth](int tableLeft) -> std::optional<TablePlacement> {
+        LedgerGrid *grid = window->grid();
+        if (!grid || !target || !grid->table())
+            return std::nullopt;
+        return refitLedgerColumns(*grid, target->columns().col(key::wtn), window->session(), paperKind, graphicSample,
+                                  panelWidth, tableLeft);
+    };
+
+    setup.rows.perPage = std::max(0, record.pageRowMax);
+    setup.rows.rowStep = std::max(1, record.RowPixels) + int(4.0 * initial.scale);
+    setup.rows.extra = book.pageFlag(PageFlag::LastPrintedRow) == u'0' ? 1 : 0;
+    setup.rows.fixed = record.PaperKind >= 4 && record.PaperKind <= 8;
+    setup.rows.changed = [target](int rows) {
+        if (target)
+            target->page().pageRowMax = rows;
+    };
+    setup.tableRules = {record.inLineColor, std::clamp(record.inLineWidth, TableRules::minWidth, TableRules::maxWidth)};
+    setup.tableRulesChanged = [target](const TableRules &rules) {
+        if (!target)
+            return;
+        target->page().inLineColor = rules.colour;
+        target->page().inLineWidth = rules.width;
+    };
+
+    setup.refit = refit;
+    setup.refitColumnsDragged = columnsDragged;
+    setup.refitScaleChanged = scaleChanged;
+    setup.refitEnded = [] {
+        com().setShowFlag(ShowFlag::LayoutRefit, u'0');
+        com().changed = true;
+    };
+
+    auto *designer = new LayoutDesigner(book.frames(), std::move(setup), m_window.dialogParent());
+    designer->setAttribute(Qt::WA_DeleteOnClose);
+    designer->setWindowFlag(Qt::Window);
     // The ledger waits while its layout is designed.
-    m_designer->setWindowModality(Qt::ApplicationModal);
-    m_designer->show();
-    m_designer->reportMissingPictures();
+    designer->setWindowModality(Qt::ApplicationModal);
+    return designer;
 }
 
 } // namespace cashbook

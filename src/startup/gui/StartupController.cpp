@@ -5,6 +5,7 @@
 #include "ledger/gui/LedgerFileController.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/WindowServices.h"
+#include "print/gui/LayoutDesignerController.h"
 #include "settings/DpiScale.h"
 #include "startup/FirstRun.h"
 #include "startup/gui/InstallDialog.h"
@@ -177,7 +178,10 @@ void StartupController::checkLedgerDpi()
     if (stored <= 0 || stored == m_input.sysDpi)
         return;
     m_window.dialogParent()->move(0, 0);
-    // The layout designer's refit of the frames runs here once it exists.
+    // The print layout is refitted to the new scale before the user is told.
+    if (auto *layout = m_window.dialogParent()->findChild<LayoutDesignerController *>();
+        layout && m_window.book().frames().count > 0)
+        layout->refitLayout(false, true);
     showMessageBox(QStringLiteral("Windowsのフォントスケール(DPI)が変更されています。\r"
                                   "現金出納帳を最小幅に調整しましたのでセル間隔や印刷レイアウトをご確認ください。"),
                    MsgKind::Information);

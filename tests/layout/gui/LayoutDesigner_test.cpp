@@ -1,4 +1,5 @@
 #include "layout/gui/ColourButton.h"
+#include "layout/gui/ColourPaletteDialog.h"
 #include "layout/gui/FrameSettingsDialog.h"
 #include "layout/gui/GradationDialog.h"
 #include "layout/gui/LayoutDesigner.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QStandardItemModel>
 #include <QFile>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -58,13 +61,16 @@ protected:
         setMessageBoxResponder(nullptr);
     }
 
-    LayoutDesigner &open(bool grid = false, std::optional<InitialLayoutInput> initial = {})
+    LayoutDesigner &open(bool grid = false, std::optional<InitialLayoutInput> initial = {},
+                         const std::function<void(DesignerSetup &)> &adjust = {})
     {
         DesignerSetup setup;
         setup.initialLayout = initial;
         setup.gridShown = grid;
         setup.font = font();
         setup.markModified = [this] { ++modified; };
+        if (adjust)
+            adjust(setup);
         designer = std::make_unique<LayoutDesigner>(frames, setup);
         designer->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(designer.get()));
@@ -632,4 +638,437 @@ TEST_F(LayoutDesignerTest, ReplacingBringsALostFrameBackWithAMessage)
     EXPECT_EQ(messages, QStringList{QStringLiteral("消えていた枠を画面左上に復活させました。内容を確認してください。")});
     EXPECT_EQ(pointToImage(frames[box]).left, 36);
     EXPECT_TRUE(d.canUndo());
+}
+
+TEST_F(LayoutDesignerTest, TheRulersFollowThePageAndMarkTheMouse)
+{
+    LayoutDesigner &d = open();
+    DesignerRuler *top = d.ruler(Qt::Horizontal);
+    DesignerRuler *left = d.ruler(Qt::Vertical);
+    ASSERT_TRUE(top && left);
+    EXPECT_EQ(top->objectName(), QStringLiteral("ScalePanel1"));
+    EXPECT_EQ(left->objectName(), QStringLiteral("ScalePanel2"));
+    // The ruler's origin is the page's left edge, and a page pixel is a zoomed pixel on it.
+    const int origin = top->positionOf(0);
+    EXPECT_EQ(top->positionOf(100) - origin, 100);
+    d.setZoom(1.5);
+    EXPECT_EQ(top->positionOf(100) - top->positionOf(0), 150);
+    d.setZoom(1.0);
+    // Scrolling down moves the left ruler's marks up by as much.
+    const int before = left->positionOf(500);
+    d.scrollArea()->verticalScrollBar()->setValue(40);
+    EXPECT_EQ(left->positionOf(500), before - 40);
+    d.scrollArea()->verticalScrollBar()->setValue(0);
+
+    // The 1 cm tick (37.8 page pixels, at 38) runs down to the ruler's edge.
+    const QImage shot = top->grab().toImage();
+    const int at = top->positionOf(38);
+    EXPECT_NE(QColor(shot.pixel(at, DesignerRuler::kThickness - 2)), QColor(0xF4, 0xF4, 0xEC));
+    EXPECT_EQ(QColor(shot.pixel(at + 2, DesignerRuler::kThickness - 2)), QColor(0xF4, 0xF4, 0xEC));
+
+    // While a frame is drawn the rulers mark the mouse; after it, nothing.
+    d.setTool(DrawTool::Rectangle);
+    send(QEvent::MouseButtonPress, {200, 600}, Qt::LeftButton);
+    EXPECT_EQ(d.rulerMark(), QPoint(200, 600));
+    send(QEvent::MouseMove, {260, 650}, Qt::LeftButton);
+    EXPECT_EQ(d.rulerMark(), QPoint(260, 650));
+    const QImage marked = top->grab().toImage();
+    EXPECT_EQ(QColor(marked.pixel(top->positionOf(260), 3)), QColor(Qt::red));
+    send(QEvent::MouseButtonRelease, {260, 650}, Qt::NoButton);
+    EXPECT_FALSE(d.rulerMark().has_value());
+}
+
+TEST_F(LayoutDesignerTest, TheRowsPerPageBoxSizesTheTable)
+{
+    // The box is the table here: bounds (99, 99, 52, 32); a printed row is 25 pixels.
+    frames[box].wakuKind = wakukind::MainTable;
+    frames.mainFrame = box;
+    QList<int> stored;
+    LayoutDesigner &d = open(false, {}, [&](DesignerSetup &setup) {
+        setup.rows.rowStep = 25;
+        setup.rows.extra = 1;
+        setup.rows.changed = [&](int rows) { stored << rows; };
+    });
+    QSpinBox *rows = d.rowsBox();
+    ASSERT_TRUE(rows && rows->isEnabled());
+    EXPECT_EQ(rows->toolTip(), QStringLiteral("１ページの行数を変更"));
+    EXPECT_EQ(rows->value(), 2); // trunc(32 / 25) + 1
+    auto type = [&](const char *text) {
+        QTest::keyClick(rows, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(rows, QString::fromLatin1(text));
+        QTest::keyClick(rows, Qt::Key_Return);
+    };
+
+    // Without the table's handles shown it is refused and the count goes back.
+    type("20");
+    EXPECT_EQ(messages, QStringList{QStringLiteral("表をクリックして黒子を表示させて下さい。")});
+    EXPECT_EQ(rows->value(), 2);
+    EXPECT_TRUE(stored.isEmpty());
+
+    click({120, 115});
+    type("20");
+    // 19 rows of 25 and the closing data row.
+    EXPECT_EQ(pointToImage(frames[box]), (FrameBounds{99, 99, 52, 475}));
+    EXPECT_EQ(stored, QList<int>{20});
+    EXPECT_GT(modified, 0);
+
+    // More than the page holds: (1123 − 36 − 99) / 25 = 39 rows and the data row.
+    type("60");
+    EXPECT_EQ(pointToImage(frames[box]).height, 975);
+    EXPECT_EQ(rows->value(), 40);
+    EXPECT_EQ(stored, (QList<int>{20, 40}));
+    d.undo();
+    EXPECT_EQ(pointToImage(frames[box]).height, 475);
+}
+
+TEST_F(LayoutDesignerTest, TheRowsPerPageBoxIsOffOnAFixedPaper)
+{
+    LayoutDesigner &d = open(false, {}, [](DesignerSetup &setup) {
+        setup.rows.fixed = true;
+        setup.rows.changed = [](int) {};
+    });
+    EXPECT_FALSE(d.rowsBox()->isEnabled());
+}
+
+TEST_F(LayoutDesignerTest, TheTableRulesAreSetOnTheTableOnly)
+{
+    frames[box].wakuKind = wakukind::MainTable;
+    frames.mainFrame = box;
+    QList<TableRules> stored;
+    LayoutDesigner &d = open(false, {}, [&](DesignerSetup &setup) {
+        setup.tableRules = {0x0000FF, 1};
+        setup.tableRulesChanged = [&](const TableRules &rules) { stored << rules; };
+    });
+    // A text frame: the rules are shown but cannot be changed.
+    click({350, 420});
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->findChild<QGroupBox *>(QStringLiteral("tableRules"))->isEnabled());
+        dialog->accept();
+    });
+    d.openFrameSettings(QStringLiteral("線"));
+    EXPECT_TRUE(stored.isEmpty());
+
+    click({120, 115});
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->findChild<QGroupBox *>(QStringLiteral("tableRules"))->isEnabled());
+        auto *width = dialog->findChild<QSpinBox *>(QStringLiteral("ruleWidth"));
+        EXPECT_EQ(width->value(), 1);
+        EXPECT_EQ(width->minimum(), -1);
+        EXPECT_EQ(width->maximum(), 5);
+        width->setValue(9); // cut to 5
+        dialog->accept();
+    });
+    d.openFrameSettings(QStringLiteral("線"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0], (TableRules{0x0000FF, 5}));
+    EXPECT_EQ(d.tableRules(), (TableRules{0x0000FF, 5}));
+}
+
+TEST_F(LayoutDesignerTest, TheInformationPageChangesKindAndRole)
+{
+    const DesignPage page;
+    const int title = *createDrawnFrame(frames, DrawTool::Text, {300, 600}, {400, 640}, font(), page);
+    frames[title].wakuKind = wakukind::Title;
+    LayoutDesigner &d = open();
+
+    // A box becomes a circle.
+    click({120, 115});
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *kind = dialog->findChild<QComboBox *>(QStringLiteral("kindBox"));
+        EXPECT_EQ(kind->currentText(), QStringLiteral("四角形"));
+        kind->setCurrentIndex(kind->findText(QStringLiteral("円形")));
+        // Roles are for text frames.
+        EXPECT_FALSE(dialog->findChild<QComboBox *>(QStringLiteral("roleBox"))->isEnabled());
+        dialog->accept();
+    });
+    d.action(QStringLiteral("FrameInfo"))->trigger();
+    EXPECT_EQ(frames[box].BmpKind, bmpkind::Circle);
+
+    // A text frame takes rounded corners and the page number's role; the
+    // title's role is another frame's and the table's is never given.
+    click({350, 420});
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *kind = dialog->findChild<QComboBox *>(QStringLiteral("kindBox"));
+        EXPECT_EQ(kind->currentText(), QStringLiteral("四角形文字枠"));
+        kind->setCurrentIndex(kind->findText(QStringLiteral("隅丸文字枠")));
+        auto *role = dialog->findChild<QComboBox *>(QStringLiteral("roleBox"));
+        EXPECT_EQ(role->currentText(), QStringLiteral("ユーザー追加枠"));
+        auto *model = qobject_cast<QStandardItemModel *>(role->model());
+        EXPECT_FALSE(model->item(role->findText(QStringLiteral("タイトル枠")))->isEnabled());
+        EXPECT_FALSE(model->item(role->findText(QStringLiteral("メイン表枠")))->isEnabled());
+        EXPECT_TRUE(model->item(role->findText(QStringLiteral("ページ枠")))->isEnabled());
+        role->setCurrentIndex(role->findText(QStringLiteral("ページ枠")));
+        dialog->accept();
+    });
+    d.action(QStringLiteral("FrameInfo"))->trigger();
+    EXPECT_EQ(frames[text].BmpKind, bmpkind::Text);
+    EXPECT_EQ(frames[text].SubKind, 1);
+    EXPECT_EQ(frames[text].wakuKind, wakukind::PageNumber);
+    d.undo();
+    EXPECT_EQ(frames[text].wakuKind, wakukind::User);
+}
+
+TEST(ColourPalette, ChoosesByValuesSwatchesAndKeepsWhiteOffWhite)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ColourPaletteDialog &)> choose;
+        int expected;
+    };
+    const Case cases[] = {
+        {"untouched keeps an odd value", [](ColourPaletteDialog &) {}, int(0x8000000F)},
+        {"RGB values", [](ColourPaletteDialog &d) {
+             d.findChild<QSpinBox *>(QStringLiteral("red"))->setValue(0x12);
+             d.findChild<QSpinBox *>(QStringLiteral("green"))->setValue(0x34);
+             d.findChild<QSpinBox *>(QStringLiteral("blue"))->setValue(0x56);
+         }, 0x563412},
+        {"white is stored off white", [](ColourPaletteDialog &d) {
+             for (const char *name : {"red", "green", "blue"})
+                 d.findChild<QSpinBox *>(QString::fromLatin1(name))->setValue(255);
+         }, 0xFFFFF7},
+        {"typed value", [](ColourPaletteDialog &d) {
+             auto *value = d.findChild<QLineEdit *>(QStringLiteral("colourValue"));
+             value->selectAll();
+             QTest::keyClicks(value, QStringLiteral("$0000FF"));
+             QTest::keyClick(value, Qt::Key_Return);
+         }, 0x0000FF},
+        {"unreadable value changes nothing", [](ColourPaletteDialog &d) {
+             auto *value = d.findChild<QLineEdit *>(QStringLiteral("colourValue"));
+             value->selectAll();
+             QTest::keyClicks(value, QStringLiteral("xyz"));
+             QTest::keyClick(value, Qt::Key_Return);
+         }, int(0x8000000F)},
+        {"black swatch, bottom right", [](ColourPaletteDialog &d) {
+             auto *grid = d.findChild<PaletteGrid *>(QStringLiteral("paletteGrid"));
+             QTest::mouseClick(grid, Qt::LeftButton, {},
+                               QPoint(11 * PaletteGrid::kCell + 5, 8 * PaletteGrid::kCell + 5));
+         }, 0x000000},
+        {"white swatch, bottom left", [](ColourPaletteDialog &d) {
+             auto *grid = d.findChild<PaletteGrid *>(QStringLiteral("paletteGrid"));
+             QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(5, 8 * PaletteGrid::kCell + 5));
+         }, 0xFFFFF7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourPaletteDialog dialog(int(0x8000000F));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("カラーパレット"));
+        c.choose(dialog);
+        EXPECT_EQ(dialog.colour(), c.expected);
+    }
+}
+
+TEST(ColourPalette, AColourButtonOpensThePalette)
+{
+    ColourButton button(0x000000);
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<ColourPaletteDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        for (const char *name : {"red", "green", "blue"})
+            dialog->findChild<QSpinBox *>(QString::fromLatin1(name))->setValue(255);
+        dialog->accept();
+    });
+    button.click();
+    EXPECT_EQ(button.colour(), 0xFFFFF7);
+    // Cancel keeps the colour.
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<ColourPaletteDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QSpinBox *>(QStringLiteral("red"))->setValue(0);
+        dialog->reject();
+    });
+    button.click();
+    EXPECT_EQ(button.colour(), 0xFFFFF7);
+}
+
+TEST_F(LayoutDesignerTest, PastedFramesFollowTheMouseUntilAClick)
+{
+    LayoutDesigner &d = open();
+    click({120, 115});
+    d.action(QStringLiteral("Copy"))->trigger();
+    d.action(QStringLiteral("Paste"))->trigger();
+    ASSERT_EQ(frames.count, 3);
+    EXPECT_TRUE(d.pastePending());
+    EXPECT_TRUE(d.action(QStringLiteral("CancelPaste"))->isEnabled());
+    // The copy's top-left follows the mouse.
+    send(QEvent::MouseMove, {400, 500}, Qt::NoButton);
+    EXPECT_EQ(pointToImage(frames[2]), (FrameBounds{400, 500, 52, 32}));
+    EXPECT_EQ(d.rulerMark(), QPoint(400, 500));
+    click({420, 520});
+    EXPECT_FALSE(d.pastePending());
+    EXPECT_EQ(pointToImage(frames[2]), (FrameBounds{400, 500, 52, 32}));
+    EXPECT_EQ(frames[2].wakuPoint[0], (FramePoint{401, 501}));
+    EXPECT_EQ(d.selection(), QList<int>{2});
+    // The original stays.
+    EXPECT_EQ(pointToImage(frames[box]), (FrameBounds{99, 99, 52, 32}));
+
+    // "中止" takes a pending paste away again; the copy stays for another paste.
+    d.action(QStringLiteral("Paste"))->trigger();
+    ASSERT_EQ(frames.count, 4);
+    d.action(QStringLiteral("CancelPaste"))->trigger();
+    EXPECT_EQ(frames.count, 3);
+    EXPECT_FALSE(d.pastePending());
+    EXPECT_TRUE(d.action(QStringLiteral("Paste"))->isEnabled());
+    // Undo still takes back the placed paste.
+    d.undo();
+    EXPECT_EQ(frames.count, 2);
+    // Esc cancels too; then "中止" empties the copy buffer.
+    d.action(QStringLiteral("Paste"))->trigger();
+    ASSERT_TRUE(d.pastePending());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(frames.count, 2);
+    EXPECT_TRUE(d.isVisible());
+    d.action(QStringLiteral("CancelPaste"))->trigger();
+    EXPECT_FALSE(d.action(QStringLiteral("Paste"))->isEnabled());
+}
+
+TEST_F(LayoutDesignerTest, TheRefitModeReplacesTheFramesAndCloses)
+{
+    InitialLayoutInput initial;
+    initial.title = QStringLiteral("現金出納帳");
+    initial.monthCaption = QStringLiteral("　４月分");
+    initial.tableWidth = 600;
+    initial.measure = [](const QString &text, const QString &, int size) { return QSize(int(text.size()) * size, size + 4); };
+    struct Case
+    {
+        const char *name;
+        bool columnsDragged;
+        bool scaleChanged;
+        int ticks;
+        int framesAfter;
+    };
+    const Case cases[] = {
+        {"initial layout, two ticks", false, false, 2, 6},
+        {"scale changed: three ticks", false, true, 3, 6},
+        {"columns dragged: re-placing only", true, false, 2, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frames = FrameTable();
+        const DesignPage page;
+        createDrawnFrame(frames, DrawTool::Rectangle, {100, 100}, {150, 130}, font(), page);
+        createDrawnFrame(frames, DrawTool::Text, {300, 400}, {400, 440}, font(), page);
+        int ended = 0;
+        LayoutDesigner &d = open(false, initial, [&](DesignerSetup &setup) {
+            setup.refit = true;
+            setup.refitColumnsDragged = c.columnsDragged;
+            setup.refitScaleChanged = c.scaleChanged;
+            setup.refitEnded = [&] { ++ended; };
+        });
+        ASSERT_TRUE(d.refitRunning());
+        for (int t = 1; t < c.ticks; ++t) {
+            d.refitTick();
+            EXPECT_TRUE(d.isVisible());
+        }
+        EXPECT_EQ(ended, 0);
+        d.refitTick();
+        EXPECT_EQ(ended, 1);
+        EXPECT_FALSE(d.refitRunning());
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(frames.count, c.framesAfter);
+        // No question in this mode.
+        EXPECT_TRUE(messages.isEmpty());
+        messages.clear();
+    }
+
+    // Without frames the mode ends at the first tick; the timer drives it by itself.
+    frames = FrameTable();
+    int ended = 0;
+    LayoutDesigner &d = open(false, initial, [&](DesignerSetup &setup) {
+        setup.refit = true;
+        setup.refitEnded = [&] { ++ended; };
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(ended, 1, 5000);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(frames.count, 0);
+}
+
+TEST_F(LayoutDesignerTest, TheToolBarSetsColourPlainCharactersAndOpensTheTextPages)
+{
+    frames[text].FontStyle = 1 | 4; // bold, underlined
+    LayoutDesigner &d = open();
+    click({350, 420});
+    EXPECT_TRUE(d.action(QStringLiteral("Bold"))->isChecked());
+    d.action(QStringLiteral("PlainStyle"))->trigger();
+    EXPECT_EQ(frames[text].FontStyle, 0);
+    EXPECT_FALSE(d.action(QStringLiteral("Bold"))->isChecked());
+
+    QTimer::singleShot(0, [] {
+        auto *palette = qobject_cast<ColourPaletteDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(palette);
+        palette->findChild<QSpinBox *>(QStringLiteral("blue"))->setValue(0x80);
+        palette->accept();
+    });
+    d.action(QStringLiteral("FontColour"))->trigger();
+    EXPECT_EQ(frames[text].FontColor, 0x800000);
+    d.undo();
+    EXPECT_EQ(frames[text].FontColor, 0);
+
+    click({350, 420});
+    for (const auto &[action, page] : {std::pair{"TextSpacing", "文字設定"}, std::pair{"ToSpecial", "特殊文字"}}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            shown = dialog->tabs()->tabText(dialog->tabs()->currentIndex());
+            dialog->reject();
+        });
+        d.action(QString::fromLatin1(action))->trigger();
+        EXPECT_EQ(shown, QString::fromUtf8(page));
+    }
+}
+
+TEST_F(LayoutDesignerTest, ALayoutWithoutTitleOrTableIsReported)
+{
+    const QString remedy = QStringLiteral("一旦終了してから《印刷レイアウト．．．ファイル．．．初期配置に戻す》を行って下さい。");
+    struct Case
+    {
+        const char *name;
+        int titleRole, tableRole;
+        bool toPrint;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"neither", wakukind::User, wakukind::User, false, {QStringLiteral("タイトルが異常です。\r") + remedy}},
+        {"no table", wakukind::Title, wakukind::User, false, {remedy}},
+        {"no title, opened to print", wakukind::User, wakukind::MainTable, true,
+         {QStringLiteral("タイトルが異常です。\r一旦終了してから《設定．．．印刷レイアウト》を行って下さい。")}},
+        {"both", wakukind::Title, wakukind::MainTable, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        frames[text].wakuKind = quint8(c.titleRole);
+        frames[box].wakuKind = quint8(c.tableRole);
+        LayoutDesigner &d = open(false, {}, [&](DesignerSetup &setup) { setup.openedToPrint = c.toPrint; });
+        d.reportLayoutProblems();
+        EXPECT_EQ(messages, c.expected);
+    }
+}
+
+TEST_F(LayoutDesignerTest, MakingAFrameOpaqueKeepsItsFormerBackgroundAndUndoRestoresIt)
+{
+    frames[box].tParent = 1;
+    LayoutDesigner &d = open();
+    click({120, 115});
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QCheckBox *>(QStringLiteral("transparent"))->setChecked(false);
+        dialog->accept();
+    });
+    d.openFrameSettings(QStringLiteral("図形色・丸み"));
+    EXPECT_EQ(frames[box].tParent, 0);
+    EXPECT_EQ(frames[box].oldParent, 1);
+    d.undo();
+    EXPECT_EQ(frames[box].tParent, 1);
+    EXPECT_EQ(frames[box].oldParent, 0);
 }

@@ -4,8 +4,11 @@
 #include "ledger/GspFile.h"
 #include "ledger/SampleLayouts.h"
 #include "ledger/gui/LedgerFileController.h"
+#include "ledger/gui/LedgerGrid.h"
+#include "ledger/ColumnKeys.h"
 #include "print/gui/LayoutDesignerController.h"
 #include "settings/CommonSettings.h"
+#include "support/CliRunner.h"
 #include "support/TestStartup.h"
 #include "util/gui/MessageBox.h"
 #include "window/gui/MainCommands.h"
@@ -17,6 +20,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -130,5 +134,137 @@ TEST(LayoutDesignerController, TheMenuOpensTheDesignerAndSavingStoresTheLayout)
     ASSERT_EQ(reread.book->frames.count, book.frames().count);
     EXPECT_EQ(reread.book->frames[hit].wakuPoint[0], (FramePoint{before.x + 10, before.y + 20}));
     EXPECT_EQ(reread.book->frames[hit].GridSXct, book.frames()[hit].GridSXct);
+    // The command line program reads the same frames from the saved book.
+    const test::CliRun info = test::runCli({QStringLiteral("info"), path});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    const QStringList lines = info.out.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("frameCount\t%1").arg(book.frames().count)));
+    EXPECT_TRUE(lines.contains(QStringLiteral("frame[%1].wakuPoint[0]\t%2,%3").arg(hit).arg(before.x + 10).arg(before.y + 20)))
+        << info.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("frame[%1].GridSXct\t%2").arg(hit).arg(book.frames()[hit].GridSXct)));
+    w.close();
+}
+
+// The refit mode places the standard frames anew without a question, closes
+// by itself and leaves the settings' refit flag at '0'.
+TEST(LayoutDesignerController, TheRefitModeRebuildsTheLayoutAndCloses)
+{
+    QTemporaryDir program, data;
+    const QString root = data.path();
+    QDir().mkpath(root + QStringLiteral("/CashBox"));
+    const QString path = root + QStringLiteral("/CashBox/見本.gsp");
+    {
+        GspBook book = newLedger(NewLedgerOptions{});
+        book.title = QStringLiteral("見本");
+        addSampleLayout(book.frames, book.title, 794, 1123, SampleLayoutStyle::Graphic);
+        ASSERT_FALSE(writeGspFile(path, book, GspWriteContext{}).failed);
+    }
+    const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+    ComSettings settings = ComSettings::defaults(ctx);
+    settings.PathName = path;
+    settings.setShowFlag(ShowFlag::PrintTested, u'1');
+    ASSERT_EQ(SettingsFile(root).write(settings), SettingsFile::WriteOutcome::Written);
+
+    Answers answers;
+    com() = ComSettings();
+    MainWindow w(test::startupInput(program.path(), root));
+    w.show();
+    Book &book = *w.findChild<Book *>();
+    ASSERT_GT(book.frames().count, 4);
+    // The sample's title is not among the first frames.
+    ASSERT_NE(book.frames()[1].wakuKind, wakukind::Title);
+    const int userFrames = [&] {
+        int n = 0;
+        for (int i = 0; i < book.frames().count; ++i)
+            n += book.frames()[i].wakuKind == wakukind::User ? 1 : 0;
+        return n;
+    }();
+    auto *controller = w.findChild<LayoutDesignerController *>();
+    ASSERT_TRUE(controller);
+    com().changed = false;
+    answers.messages.clear();
+    QChar during;
+    QTimer::singleShot(100, [&] { during = com().showFlag(ShowFlag::LayoutRefit); });
+    controller->refitLayout(false, false);
+    EXPECT_EQ(during, u'1');
+    EXPECT_EQ(com().showFlag(ShowFlag::LayoutRefit), u'0');
+    EXPECT_TRUE(com().changed);
+    EXPECT_FALSE(controller->designer());
+    // Table, title, page number and month label first, the user's frames after them.
+    const FrameTable &frames = book.frames();
+    const bool month = book.pageFlag(PageFlag::PrintMonthHeading) != u'0';
+    ASSERT_EQ(frames.count, (month ? 4 : 3) + userFrames);
+    EXPECT_EQ(frames[0].wakuKind, wakukind::MainTable);
+    EXPECT_EQ(frames[1].wakuKind, wakukind::Title);
+    EXPECT_EQ(frames[2].wakuKind, wakukind::PageNumber);
+    if (month) {
+        EXPECT_EQ(frames[3].wakuKind, wakukind::MonthLabel);
+    }
+    EXPECT_TRUE(book.isModified());
+    // Nothing was asked.
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join(u'|').toStdString();
+    w.close();
+}
+
+// "初期配置に戻す" fits the ledger's columns to the page and centres the table.
+TEST(LayoutDesignerController, TheInitialLayoutFitsTheColumnsToThePage)
+{
+    QTemporaryDir program, data;
+    const QString root = data.path();
+    QDir().mkpath(root + QStringLiteral("/CashBox"));
+    const QString path = root + QStringLiteral("/CashBox/見本.gsp");
+    {
+        GspBook book = newLedger(NewLedgerOptions{});
+        book.title = QStringLiteral("見本");
+        addSampleLayout(book.frames, book.title, 794, 1123, SampleLayoutStyle::Plain);
+        ASSERT_FALSE(writeGspFile(path, book, GspWriteContext{}).failed);
+    }
+    const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+    ComSettings settings = ComSettings::defaults(ctx);
+    settings.PathName = path;
+    settings.setShowFlag(ShowFlag::PrintTested, u'1');
+    ASSERT_EQ(SettingsFile(root).write(settings), SettingsFile::WriteOutcome::Written);
+
+    Answers answers;
+    com() = ComSettings();
+    MainWindow w(test::startupInput(program.path(), root));
+    w.show();
+    Book &book = *w.findChild<Book *>();
+    LedgerGrid *grid = w.findChild<LedgerGrid *>();
+    ASSERT_TRUE(grid);
+    const int description = book.columns().col(key::wtn);
+    ASSERT_GT(description, 0);
+    const int descriptionBefore = grid->columnWidthAt(description);
+
+    w.commands().action(QStringLiteral("CashLayout"))->trigger();
+    LayoutDesigner *designer = w.findChild<LayoutDesignerController *>()->designer();
+    ASSERT_TRUE(designer);
+    designer->action(QStringLiteral("InitialLayout"))->trigger();
+
+    int sum = 0;
+    for (int c = 0; c < book.table().columnCount(); ++c) {
+        if (c == 0 || !grid->isColumnHidden(c - 1))
+            sum += grid->columnWidthAt(c);
+    }
+    // The table fits inside the page's margin, the description column took
+    // the change, and every column still holds its widest content.
+    EXPECT_LE(sum, 794 - 50);
+    EXPECT_NE(grid->columnWidthAt(description), descriptionBefore);
+    for (int c = 1; c < book.table().columnCount(); ++c) {
+        if (grid->isColumnHidden(c - 1))
+            continue;
+        for (int r = 1; r < book.table().rowCount(); ++r)
+            EXPECT_GE(grid->columnWidthAt(c), grid->measureText(book.table().cell(c, r))) << c << "," << r;
+    }
+    const FrameTable &frames = book.frames();
+    ASSERT_EQ(frames[0].wakuKind, wakukind::MainTable);
+    const FrameBounds table = pointToImage(frames[0]);
+    EXPECT_EQ(table.width, sum);
+    EXPECT_EQ(table.left, (794 - sum) / 2);
+    // The page number ends on the table's right edge.
+    ASSERT_EQ(frames[2].wakuKind, wakukind::PageNumber);
+    const FrameBounds page = pointToImage(frames[2]);
+    EXPECT_EQ(page.left + page.width, table.left + table.width);
+    designer->close();
     w.close();
 }
