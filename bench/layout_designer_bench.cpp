@@ -2,6 +2,7 @@
 // move and the repaint of the changed region, as one mouse-move step.
 #include "layout/LayoutEditing.h"
 #include "layout/gui/LayoutDesigner.h"
+#include "util/MemoryReuse.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -67,6 +68,7 @@ BENCHMARK(BM_DragOneFrameOf255)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    cashbook::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

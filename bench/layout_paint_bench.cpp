@@ -2,6 +2,7 @@
 // as the preview and the command line do.
 #include "layout/render/FrameItems.h"
 #include "layout/render/PageOutput.h"
+#include "util/MemoryReuse.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -91,6 +92,7 @@ BENCHMARK(BM_PaintLayoutPage150Dpi)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    cashbook::keepFreedMemoryForReuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -7,8 +7,9 @@ namespace cashbook {
 // The account order: by account code (by name without a code column), equal
 // accounts by date; stable, so equal keys keep the book's order. Two or more
 // leading rows without an account leave the view; a single one stays. The
-// calculation's subtotal mode adds the account subtotals. The sorts keep the
-// grand total row last.
+// calculation's subtotal mode adds the account subtotals and numbers the rows
+// (they keep their book numbers until then). The sorts keep the grand total
+// row last.
 ViewResult sortByAccount(const ViewRowList &rows, const ColumnMap &columns);
 
 // As sortByAccount, and within an account by sub-account (code, or name

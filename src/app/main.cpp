@@ -1,4 +1,5 @@
 #include "startup/StartupSequence.h"
+#include "util/MemoryReuse.h"
 #include "window/gui/MainWindow.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 
 int main(int argc, char **argv)
 {
+    cashbook::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cashbook"));
     // The program's window font; the platform font serves where it is missing.

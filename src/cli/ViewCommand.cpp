@@ -5,6 +5,7 @@
 #include "analysis/SortViews.h"
 #include "analysis/SummaryViews.h"
 #include "ledger/BalanceCalculation.h"
+#include "ledger/CellShading.h"
 #include "ledger/TsvLedger.h"
 #include "lists/CodeList.h"
 #include "lists/ListLocations.h"
@@ -38,6 +39,7 @@ struct ViewShown
     ViewRowList rows;
     LedgerView view = LedgerView::Ledger;
     SubtotalMode subtotals = SubtotalMode::None;
+    bool bookOrder = false; // the date order: the book's own rows, not a view
 };
 
 // What the window would show for one view of the ledger; a refusal throws
@@ -153,6 +155,7 @@ ViewShown makeView(const CliLedger &ledger, const QString &title, const QString 
         if (!totals.isEmpty())
             v.rows.append(totals);
         v.title = title;
+        v.bookOrder = true;
     } else {
         throw CliError{kUsage};
     }
@@ -186,6 +189,9 @@ int runView(const QStringList &arguments)
     const ViewShown v = makeView(ledger, title, root, args);
 
     ledger.table.replaceRowsFrom(1, v.rows);
+    // As in the window, row 1 of a view carries the carry-forward code with "X".
+    if (!v.bookOrder)
+        (void)markFirstRowCarryForward(ledger.table, columns, PageFlags(pageList).at(PageFlag::Closing), true);
     CalculationOptions options;
     options.view = v.view;
     options.subtotals = v.subtotals;

@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "util/MemoryReuse.h"
 
 #include <QCoreApplication>
 #ifdef CASHBOOK_CLI_PAINTS
@@ -7,21 +8,12 @@
 
 #include <memory>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using namespace cashbook::cli;
 
 int main(int argc, char **argv)
 {
-#ifdef __GLIBC__
-    // A command reads a file, works on it and ends. Large blocks (the file's
-    // bytes, decoding buffers) are then taken from the heap instead of being
-    // mapped and unmapped one by one, so that the memory of one is used again
-    // for the next rather than every block touching fresh pages.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-#endif
+    cashbook::keepFreedMemoryForReuse();
     std::unique_ptr<QCoreApplication> app;
 #ifdef CASHBOOK_CLI_PAINTS
     const CliCommandInfo *command = nullptr;

@@ -27,15 +27,6 @@ std::optional<int> intValue(const QString &text)
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
-// Trailing blanks, full-width ones included, as the editor drops them.
-QString trimTrailingSpaces(const QString &s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && (s.at(e - 1) == u' ' || s.at(e - 1) == QChar(0x3000)))
-        --e;
-    return s.left(e);
-}
-
 QString bankBox(const QString &root)
 {
     return QDir(root).filePath(kBankBoxFolder);
@@ -52,6 +43,14 @@ bool sameName(const QString &a, const QString &b)
 }
 
 } // namespace
+
+QString trimTrailingSpaces(const QString &s)
+{
+    qsizetype e = s.size();
+    while (e > 0 && (s.at(e - 1) == u' ' || s.at(e - 1) == QChar(0x3000)))
+        --e;
+    return s.left(e);
+}
 
 QStringList BankAccount::values() const
 {

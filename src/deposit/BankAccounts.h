@@ -45,6 +45,9 @@ struct BankAccount
     bool operator==(const BankAccount &) const = default;
 };
 
+// Trailing blanks, full-width ones included, as the editor drops them.
+QString trimTrailingSpaces(const QString &s);
+
 // The list written when there is none: three accounts, each confirmed, with
 // the default keys, flags and title.
 QList<BankAccount> defaultBankAccounts(int version);

@@ -386,9 +386,11 @@ void Calculator::buildSubtotalRows(int first, int end)
             const bool accountChanged = account != prevAccount;
             const bool subChanged = bySub && (subCode != prevSubCode || subName != prevSubName);
             if (accountChanged || subChanged) {
-                // A sub-account group closes with 細計 when it had a sub-account;
-                // the row that changes the group opens the next one either way.
-                if (bySub && !(prevSubCode.isEmpty() && prevSubName.isEmpty()))
+                // A sub-account group closes with 細計; an account's rows
+                // without a sub-account are a group of their own. Rows without
+                // an account belong to none. The row that changes the group
+                // opens the next one either way.
+                if (bySub && !(prevSubCode.isEmpty() && prevSubName.isEmpty() && prevAccount.isEmpty()))
                     addSubtotal(Kind::SSK);
                 if (accountChanged)
                     addSubtotal(Kind::KSK);
@@ -740,9 +742,7 @@ void Calculator::apply(CalculationResult &result)
                 body.append(t.row(w.src));
                 continue;
             }
-            QStringList cells;
-            for (int c = 0; c < t.columnCount(); ++c)
-                cells.append(QString());
+            QStringList cells(t.columnCount());
             if (m_c.wtn >= 0)
                 cells[m_c.wtn] = w.mark.kind == Kind::SSK ? kSubAccountRowText : kSubtotalRowText;
             cells[m_c.wmk] = w.mark.kind == Kind::SSK ? rowkind::SSK : rowkind::KSK;
@@ -758,8 +758,16 @@ void Calculator::apply(CalculationResult &result)
         if (totalRow > 0)
             totalRow = 1 + walked;
         if (m_c.wno >= 0) {
-            for (int r = 1; r < t.rowCount(); ++r)
-                t.setCell(m_c.wno, r, QString::number(r));
+            // Only numbers that moved are written: an unchanged row stays shared.
+            for (int r = 1; r < t.rowCount(); ++r) {
+                char16_t digits[12];
+                int n = 0;
+                for (int v = r; v > 0; v /= 10)
+                    digits[11 - n++] = char16_t(u'0' + v % 10);
+                const QStringView number(digits + 12 - n, n);
+                if (t.cell(m_c.wno, r) != number)
+                    t.setCell(m_c.wno, r, number.toString());
+            }
         }
     }
 

@@ -83,6 +83,17 @@ void ListEditorModel::setCell(int row, int col, const QString &text)
     m_modified = true;
 }
 
+void ListEditorModel::setChosenCell(int row, int col, const QString &text)
+{
+    if (row < 0 || row >= m_rows.size() || col < 1 || col > kColumns)
+        return;
+    QString &target = field(m_rows[row], col);
+    if (target == text)
+        return;
+    target = text;
+    m_modified = true;
+}
+
 QString ListEditorModel::rowLimitMessage() const
 {
     if (isAccountKind(m_kind))
@@ -137,7 +148,9 @@ ListEditorModel::Outcome ListEditorModel::paste(const QString &text, int row, in
     if (m_rows.size() >= kMaxRows)
         return {};
     if (wholeRowCopy && col != 1) {
-        const QString first = listEditorColumnTitles(m_kind).at(1).trimmed();
+        // The sub-account list shares the account list's message.
+        const ListKind titled = m_kind == ListKind::SubAccounts ? ListKind::Accounts : m_kind;
+        const QString first = listEditorColumnTitles(titled).at(1).trimmed();
         return {false, QStringLiteral("「") + first + QStringLiteral("」のセルを指定して下さい。")};
     }
     if (row < 0 || row >= m_rows.size() || col < 1 || col > kColumns)

@@ -36,6 +36,9 @@ public:
     QString cell(int row, int col) const;
     // Typing into a cell: a code keeps its kind's length; marks the list modified.
     void setCell(int row, int col, const QString &text);
+    // A value chosen from a list (a description's account name from the
+    // account picker) goes in whole, whatever the typing limit of its column.
+    void setChosenCell(int row, int col, const QString &text);
 
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }

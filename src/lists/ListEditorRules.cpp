@@ -1,5 +1,7 @@
 #include "lists/ListEditorRules.h"
 
+#include "lists/CodeList.h"
+
 namespace cashbook {
 
 namespace {
@@ -48,6 +50,17 @@ void dropTrailingUnnamedRows(QList<ListRow> &rows)
 QString accountCodeAsEntered(const QString &typed)
 {
     return typed.left(kAccountCodeLength);
+}
+
+std::optional<QString> accountCodeEntryRefusal(const QString &typed)
+{
+    const QString code = accountRowsForEditorSave({ListRow{0, accountCodeAsEntered(typed), {}, {}, {}}}).first().code;
+    if (code.isEmpty())
+        return std::nullopt;
+    const SubAccountPath where = subAccountFilePath(QStringLiteral("."), code);
+    if (where.ok())
+        return std::nullopt;
+    return where.message;
 }
 
 } // namespace cashbook

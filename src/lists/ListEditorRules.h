@@ -27,4 +27,9 @@ void dropTrailingUnnamedRows(QList<ListRow> &rows);
 // A code typed into the account list editor keeps its first 10 characters.
 QString accountCodeAsEntered(const QString &typed);
 
+// A code typed into the account list names the account's sub-account file:
+// the refusal when, as it will be saved, it cannot (nothing for a code that
+// can, or an empty one).
+std::optional<QString> accountCodeEntryRefusal(const QString &typed);
+
 } // namespace cashbook

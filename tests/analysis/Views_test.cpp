@@ -1,5 +1,8 @@
 #include "analysis/SortViews.h"
 #include "analysis/SummaryViews.h"
+#include "ledger/BalanceCalculation.h"
+#include "ledger/LedgerTable.h"
+#include "settings/CommonSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +189,19 @@ TEST(SortViews, AccountOrderThenDate)
 {
     const ViewResult r = sortByAccount(book(), kColumns);
     EXPECT_EQ(origin(r.rows).join(u','), QStringLiteral("1,2,4,3,5,6"));
-    EXPECT_EQ(numbers(r.rows), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    // The subtotal calculation that shows the view numbers its rows, the
+    // subtotal rows included: carry-forward, 小計, 売上 ×2, 小計, 旅費 ×2, 小計, total.
+    LedgerTable table(int(kKeys.size()), 1);
+    table.replaceRowsFrom(1, r.rows);
+    CalculationOptions options;
+    options.view = LedgerView::AccountSort;
+    options.subtotals = SubtotalMode::Account;
+    CalculationState state;
+    (void)recalculate(table, kColumns, BalanceFormats::forPageList(kNewLedgerPageList), kNewLedgerPageList,
+                      QString::fromLatin1(kDefaultComList), options, state);
+    ViewRowList shown = table.rowsFrom(1);
+    EXPECT_EQ(numbers(shown), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(shown.value(4).value(WMK), QStringLiteral("KSK"));
 }
 
 TEST(SortViews, TwoLeadingRowsWithoutAccountLeave)

@@ -183,8 +183,14 @@ const std::vector<Fixture> &fixtures()
         {"SubAccountSubtotals", kSubKeys,
          {"A|s1|a|100|||", "A|s2|b|200|||", "A||c|50|||", "B|s1|d|10|||", "||***** 合   計 *****||||NGK"},
          {"A|s1|a|100|||", "||*** 細計 ***|100|||SSK", "A|s2|b|200|||", "||*** 細計 ***|200|||SSK",
-          "A||c|50|||", "||*** 小計 ***|350|||KSK", "B|s1|d|10|||", "||*** 細計 ***|10|||SSK",
+          "A||c|50|||", "||*** 細計 ***|50|||SSK", "||*** 小計 ***|350|||KSK", "B|s1|d|10|||", "||*** 細計 ***|10|||SSK",
           "||*** 小計 ***|10|||KSK", "||***** 合   計 *****|360|||NGK"},
+         kMonthly, kCom, accountSort(SubtotalMode::SubAccount)},
+        // A leading row without an account is in no sub-account group.
+        {"SubAccountSubtotalsSkipRowsWithoutAccount", kSubKeys,
+         {"||繰越|||500|", "A||c|50|||", "A||d|20|||", "||***** 合   計 *****||||NGK"},
+         {"||繰越||||", "||*** 小計 ***||||KSK", "A||c|50|||", "A||d|20|||", "||*** 細計 ***|70|||SSK",
+          "||*** 小計 ***|70|||KSK", "||***** 合   計 *****|70|||NGK"},
          kMonthly, kCom, accountSort(SubtotalMode::SubAccount)},
     };
     return all;

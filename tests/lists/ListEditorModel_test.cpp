@@ -141,6 +141,10 @@ TEST(ListEditorModel, PasteOfCellsWritesOverAndDropsWhatFallsOutside)
     ListEditorModel c(ListKind::Clients);
     c.startNew();
     EXPECT_EQ(c.paste(QStringLiteral("x"), 0, 2, true).message, QStringLiteral("「客ｺｰﾄﾞ」のセルを指定して下さい。"));
+    // The sub-accounts' code column reads Sｺｰﾄﾞ, but the refusal is the account list's.
+    ListEditorModel s(ListKind::SubAccounts);
+    s.startNew();
+    EXPECT_EQ(s.paste(QStringLiteral("x"), 0, 2, true).message, QStringLiteral("「Kｺｰﾄﾞ」のセルを指定して下さい。"));
 }
 
 TEST(ListEditorModel, CutNeverTakesTheLastRow)

@@ -5,12 +5,14 @@
 #include "analysis/gui/ViewDialogs.h"
 #include "layout/FrameRecords.h"
 #include "ledger/Book.h"
+#include "ledger/CellShading.h"
 #include "ledger/gui/LedgerFileController.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
 #include "lists/CodeList.h"
 #include "lists/ListLocations.h"
+#include "lists/gui/ListsController.h"
 #include "settings/CommonSettings.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/MessageBox.h"
@@ -65,10 +67,12 @@ private:
 
 } // namespace
 
-ViewController::ViewController(WindowServices &window, LedgerFileController &files, QObject *parent)
+ViewController::ViewController(WindowServices &window, LedgerFileController &files, ListsController &lists,
+                               QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_files(files)
+    , m_lists(lists)
 {
     Book &book = window.book();
     connect(&book, &Book::undoAvailableChanged, this, &ViewController::onUndoAvailable);
@@ -146,7 +150,7 @@ ViewRowList ViewController::bookRows() const
     return const_cast<WindowServices &>(m_window).book().table().rowsFrom(1);
 }
 
-void ViewController::showView(const ViewRowList &rows, LedgerView view, SubtotalMode subtotals, const QString &item,
+void ViewController::showView(ViewRowList rows, LedgerView view, SubtotalMode subtotals, const QString &item,
                               const QString &title)
 {
     Book &book = m_window.book();
@@ -162,6 +166,12 @@ void ViewController::showView(const ViewRowList &rows, LedgerView view, Subtotal
     m_shown = true;
     m_item = item;
     book.table().replaceRowsFrom(1, rows);
+    // The table holds the only copy, so the calculation writes the rows
+    // without copying each first.
+    rows.clear();
+    // Row 1 of a view carries the carry-forward code with "X", which tells a
+    // view from the book's own rows.
+    (void)markFirstRowCarryForward(book.table(), book.columns(), book.pageFlag(PageFlag::Closing), true);
     book.setCalculationView(view, subtotals);
     Q_EMIT book.rowCountChanged(book.table().rowCount());
     showMessages(book.recalculate());
@@ -204,22 +214,6 @@ void ViewController::onUndoAvailable(bool available)
     restoreTicks();
 }
 
-QStringList ViewController::listNames(int kind) const
-{
-    const QString &root = m_window.session().workingRoot;
-    const ListKind k = ListKind(kind);
-    const QString &path = k == ListKind::Accounts ? com().KamokuName
-        : k == ListKind::Descriptions            ? com().TekiyouName
-                                                 : com().ClientPath;
-    QStringList names;
-    const CodeList list = readList(k, path, root);
-    for (const ListRow &r : list.rows()) {
-        if (!r.name.isEmpty() && !names.contains(r.name))
-            names.append(r.name);
-    }
-    return names;
-}
-
 // The selected text of the cursor cell's editor, else the whole cell.
 QString ViewController::cursorText(int column) const
 {
@@ -235,23 +229,22 @@ void ViewController::summariseByAccount()
     if (!plainLedger())
         return;
     m_window.grid()->commitPendingEdit();
-    ListChoiceDialog dialog(QStringLiteral("科目別集計"), listNames(int(ListKind::Accounts)), m_window.dialogParent());
-    if (runViewDialog(dialog) != QDialog::Accepted || dialog.choice().isEmpty())
+    // The account picker: an account, or a sub-account of one.
+    const std::optional<ListPick> pick = m_lists.chooseAccount();
+    if (!pick || pick->name.isEmpty())
         return;
     Book &book = m_window.book();
     const ColumnMap &c = book.columns();
     const bool keepBalance = com().comFlag(ComFlag::AccountSummaryBalance) == u'1';
-    // A name of the account list is an account; anything else is tried as a sub-account.
-    const bool isAccount = listNames(int(ListKind::Accounts)).contains(dialog.choice()) || c.skm() <= 0;
-    ViewResult r = accountSummary(bookRows(), c, dialog.choice(), !isAccount, keepBalance);
-    if (!r.ok() && isAccount && c.skm() > 0)
-        r = accountSummary(bookRows(), c, dialog.choice(), true, keepBalance);
+    const bool subAccount = !pick->subName.isEmpty() && c.skm() > 0;
+    const QString name = subAccount ? pick->subName : pick->name;
+    ViewResult r = accountSummary(bookRows(), c, name, subAccount, keepBalance);
     if (!r.ok()) {
         showMessageBox(r.refusal, MsgKind::Information);
         return;
     }
     const QString title = r.rows.first().value(c.wkm()) + QStringLiteral("（科目別集計表）");
-    showView(r.rows, LedgerView::AccountSummary, SubtotalMode::None, QStringLiteral("KamokuSerch"), title);
+    showView(std::move(r.rows), LedgerView::AccountSummary, SubtotalMode::None, QStringLiteral("KamokuSerch"), title);
 }
 
 void ViewController::summariseByText(const QString &controlId)
@@ -260,19 +253,17 @@ void ViewController::summariseByText(const QString &controlId)
         return;
     m_window.grid()->commitPendingEdit();
     const bool client = controlId == QLatin1String("ClientSerch");
-    ListChoiceDialog dialog(client ? QStringLiteral("顧客別集計") : QStringLiteral("摘要別集計"),
-                            listNames(int(client ? ListKind::Clients : ListKind::Descriptions)),
-                            m_window.dialogParent());
-    if (runViewDialog(dialog) != QDialog::Accepted || dialog.choice().isEmpty())
+    const std::optional<ListPick> pick = m_lists.chooseEntry(client ? ListKind::Clients : ListKind::Descriptions);
+    if (!pick || pick->name.isEmpty())
         return;
     Book &book = m_window.book();
-    const ViewResult r = textSummary(bookRows(), book.columns(), client ? TextField::Client : TextField::Description,
-                                     dialog.choice());
+    ViewResult r = textSummary(bookRows(), book.columns(), client ? TextField::Client : TextField::Description,
+                                     pick->name);
     if (!r.ok()) {
         showMessageBox(r.refusal, MsgKind::Information);
         return;
     }
-    showView(r.rows, client ? LedgerView::ClientSummary : LedgerView::DescriptionSummary, SubtotalMode::None,
+    showView(std::move(r.rows), client ? LedgerView::ClientSummary : LedgerView::DescriptionSummary, SubtotalMode::None,
              client ? QStringLiteral("ClientSerch") : QStringLiteral("TekiyouSerch"),
              m_window.titleBox() + QStringLiteral("（摘要別集計表）"));
 }
@@ -291,13 +282,13 @@ void ViewController::summariseByDate()
     const int year = m_window.session().todayOrNow().year();
     const int from = enteredDate(dialog.fromText(), era, year);
     const int to = enteredDate(dialog.toText(), era, year);
-    const ViewResult r = dateSummary(bookRows(), book.columns(), from, to, monthDay,
+    ViewResult r = dateSummary(bookRows(), book.columns(), from, to, monthDay,
                                      BalanceFormats::forPageList(book.pageList()).balance.decimals);
     if (!r.ok() || from == 0 || to == 0) {
         showMessageBox(kDateNotFoundMessage, MsgKind::Information);
         return;
     }
-    showView(r.rows, LedgerView::DateSummary, SubtotalMode::None, QStringLiteral("ymdSerch"),
+    showView(std::move(r.rows), LedgerView::DateSummary, SubtotalMode::None, QStringLiteral("ymdSerch"),
              m_window.titleBox() + QStringLiteral("（年月日別集計表）"));
 }
 
@@ -318,12 +309,12 @@ void ViewController::searchSummary(const QString &controlId)
     if (runViewDialog(dialog) != QDialog::Accepted || dialog.text().isEmpty())
         return;
     m_lastText = dialog.text();
-    const ViewResult r = cashbook::searchSummary(bookRows(), column, dialog.text());
+    ViewResult r = cashbook::searchSummary(bookRows(), column, dialog.text());
     if (!r.ok()) {
         showMessageBox(r.refusal, MsgKind::Information);
         return;
     }
-    showView(r.rows, LedgerView::Ledger, SubtotalMode::None, QStringLiteral("TSerch"),
+    showView(std::move(r.rows), LedgerView::Ledger, SubtotalMode::None, QStringLiteral("TSerch"),
              m_window.titleBox() + QStringLiteral("（摘要検索集計表）"));
 }
 
@@ -340,7 +331,7 @@ void ViewController::columnSummary(bool except)
     if (runViewDialog(dialog) != QDialog::Accepted)
         return;
     m_lastText = dialog.text();
-    const ViewResult r = cashbook::searchSummary(bookRows(), column, dialog.text(), except);
+    ViewResult r = cashbook::searchSummary(bookRows(), column, dialog.text(), except);
     if (!r.ok()) {
         showMessageBox(r.refusal, MsgKind::Information);
         return;
@@ -348,7 +339,7 @@ void ViewController::columnSummary(bool except)
     const QString title = m_window.titleBox() + QStringLiteral("（") + dialog.text()
         + (except ? QStringLiteral("以外の集計表）") : QStringLiteral("の集計表）"));
     const LedgerView view = m_shown ? m_window.book().calculationView() : LedgerView::Ledger;
-    showView(r.rows, view, m_window.book().calculationSubtotals(), QStringLiteral("TSerch"), title);
+    showView(std::move(r.rows), view, m_window.book().calculationSubtotals(), QStringLiteral("TSerch"), title);
 }
 
 void ViewController::allAccountSummary()
@@ -379,7 +370,7 @@ void ViewController::allAccountSummary()
     o.paymentsDecimals = formats.payments.decimals;
     o.era = EraSettings::fromCom(com());
     QStringList unknown;
-    const ViewResult r = cashbook::allAccountSummary(rows, book.columns(), accounts, o, &unknown);
+    ViewResult r = cashbook::allAccountSummary(rows, book.columns(), accounts, o, &unknown);
     if (!r.ok()) {
         for (const QString &message : unknown)
             showMessageBox(message, MsgKind::Information);
@@ -388,7 +379,7 @@ void ViewController::allAccountSummary()
     }
     if (r.rows.isEmpty())
         return; // no account has an amount: the ledger stays
-    showView(r.rows, LedgerView::AllAccountSummary, SubtotalMode::None, QStringLiteral("kamokuAll"),
+    showView(std::move(r.rows), LedgerView::AllAccountSummary, SubtotalMode::None, QStringLiteral("kamokuAll"),
              m_window.titleBox() + QStringLiteral("（科目集計表）"));
 }
 
@@ -402,11 +393,11 @@ void ViewController::sortByAccount(bool bySubAccount)
         return;
     if (!m_files.settleUnsavedChanges())
         return;
-    const ViewResult r = bySubAccount ? cashbook::sortBySubAccount(bookRows(), book.columns())
+    ViewResult r = bySubAccount ? cashbook::sortBySubAccount(bookRows(), book.columns())
                                       : cashbook::sortByAccount(bookRows(), book.columns());
     if (r.rows.isEmpty())
         return;
-    showView(r.rows, LedgerView::AccountSort, bySubAccount ? SubtotalMode::SubAccount : SubtotalMode::Account,
+    showView(std::move(r.rows), LedgerView::AccountSort, bySubAccount ? SubtotalMode::SubAccount : SubtotalMode::Account,
              bySubAccount ? QStringLiteral("hjKamokuSort") : QStringLiteral("KamokuSort"), m_window.titleBox());
 }
 
@@ -424,10 +415,10 @@ void ViewController::sortByColumn()
     }
     if (!m_files.settleUnsavedChanges())
         return;
-    const ViewResult r = cashbook::sortByColumn(bookRows(), book.columns(), column);
+    ViewResult r = cashbook::sortByColumn(bookRows(), book.columns(), column);
     if (r.rows.isEmpty())
         return;
-    showView(r.rows, LedgerView::Ledger, SubtotalMode::None, QStringLiteral("ColumSort"), m_window.titleBox());
+    showView(std::move(r.rows), LedgerView::Ledger, SubtotalMode::None, QStringLiteral("ColumSort"), m_window.titleBox());
 }
 
 void ViewController::sortByDate()

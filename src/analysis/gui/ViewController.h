@@ -10,6 +10,7 @@
 namespace cashbook {
 
 class LedgerFileController;
+class ListsController;
 class WindowServices;
 
 // The データ menu's sorted and summary views: asks for the key, computes the
@@ -20,7 +21,8 @@ class ViewController final : public QObject
 {
     Q_OBJECT
 public:
-    ViewController(WindowServices &window, LedgerFileController &files, QObject *parent = nullptr);
+    ViewController(WindowServices &window, LedgerFileController &files, ListsController &lists,
+                   QObject *parent = nullptr);
 
     bool viewShown() const { return m_shown; }
 
@@ -31,7 +33,7 @@ private:
     ViewRowList bookRows() const;
     bool plainLedger() const { return !m_shown; }
     // Shows `rows` as a view; the first view of a series keeps the ledger.
-    void showView(const ViewRowList &rows, LedgerView view, SubtotalMode subtotals, const QString &item,
+    void showView(ViewRowList rows, LedgerView view, SubtotalMode subtotals, const QString &item,
                   const QString &title);
     void onUndoAvailable(bool available);
 
@@ -45,11 +47,11 @@ private:
     void sortByColumn();
     void sortByDate();
 
-    QStringList listNames(int kind) const;
     QString cursorText(int column) const;
 
     WindowServices &m_window;
     LedgerFileController &m_files;
+    ListsController &m_lists;
     bool m_shown = false;
     QString m_item;      // the ticked menu item of the view
     QString m_oldTitle;  // the title box under the first view

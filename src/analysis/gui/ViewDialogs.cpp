@@ -2,7 +2,6 @@
 
 #include "util/gui/MessageBox.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,31 +45,6 @@ int runViewDialog(QDialog &dialog)
     if (responder())
         return responder()(dialog);
     return dialog.exec();
-}
-
-ListChoiceDialog::ListChoiceDialog(const QString &caption, const QStringList &items, QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("ListChoiceDialog"));
-    setWindowTitle(caption);
-    auto *layout = new QVBoxLayout(this);
-    m_box = new QComboBox(this);
-    m_box->setObjectName(QStringLiteral("ChoiceBox"));
-    m_box->setEditable(true);
-    m_box->addItems(items);
-    m_box->setCurrentIndex(-1);
-    layout->addWidget(m_box);
-    layout->addWidget(okCancel(this));
-}
-
-QString ListChoiceDialog::choice() const
-{
-    return m_box->currentText();
-}
-
-void ListChoiceDialog::setChoice(const QString &text)
-{
-    m_box->setEditText(text);
 }
 
 DateRangeDialog::DateRangeDialog(bool monthDayOnly, QWidget *parent)

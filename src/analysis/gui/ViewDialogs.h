@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -16,20 +15,6 @@ namespace cashbook {
 using ViewDialogResponder = std::function<int(QDialog &)>;
 ViewDialogResponder setViewDialogResponder(ViewDialogResponder responder);
 int runViewDialog(QDialog &dialog);
-
-// Chooses an account, a description or a client from its list (typing a
-// name is allowed too).
-class ListChoiceDialog final : public QDialog
-{
-    Q_OBJECT
-public:
-    ListChoiceDialog(const QString &caption, const QStringList &items, QWidget *parent = nullptr);
-    QString choice() const;
-    void setChoice(const QString &text);
-
-private:
-    QComboBox *m_box = nullptr;
-};
 
 // The date range of 年月日別集計: two digit-only boxes; OK only with both
 // filled to at least 4 (month-day books) or 6 digits.

@@ -98,6 +98,13 @@ bool DepositController::depositShown() const
     return m_window.book().kind() == LedgerKind::Deposit;
 }
 
+QString DepositController::shownDepositAccount() const
+{
+    if (!depositShown() || m_current < 0 || m_current >= m_accounts.size())
+        return QString();
+    return m_accounts.at(m_current).yKouzaName;
+}
+
 QComboBox *DepositController::accountBox() const
 {
     return qobject_cast<QComboBox *>(m_window.commands().control(QStringLiteral("KouzaBox")));

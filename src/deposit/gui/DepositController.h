@@ -31,6 +31,8 @@ public:
     // The account shown or last shown (index into accounts()).
     int currentAccount() const { return m_current; }
     bool depositShown() const;
+    // The account whose deposit book is on screen; empty while the cash book is.
+    QString shownDepositAccount() const;
 
     // Tests wrap single write steps of a transfer (to make one fail).
     void setTransferStepFilter(std::function<void(TransferSteps &)> filter) { m_stepFilter = std::move(filter); }

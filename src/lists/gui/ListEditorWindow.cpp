@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace cashbook {
 
 namespace {
@@ -106,6 +108,14 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        // The view selects the whole text when it opens the editor; without
+        // that option the caret goes to the end instead.
+        if (event->type() == QEvent::FocusIn && !m_window->m_setup.selectAllOnEntry) {
+            if (auto *line = qobject_cast<QLineEdit *>(object)) {
+                line->deselect();
+                line->end(false);
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Insert && m_window->m_setup.ownInputMode) {
@@ -148,6 +158,7 @@ ListEditorWindow::ListEditorWindow(ListEditorSetup setup, QWidget *parent)
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
+    m_table->verticalHeader()->viewport()->installEventFilter(this);
     buildMenus();
     m_accountPanel = new QLabel(this);
     m_accountPanel->setVisible(false);
@@ -162,7 +173,10 @@ ListEditorWindow::ListEditorWindow(ListEditorSetup setup, QWidget *parent)
     status->addStretch();
     layout->addLayout(status);
     connect(m_table, &QTableWidget::cellChanged, this, &ListEditorWindow::onItemChanged);
-    connect(m_table, &QTableWidget::currentCellChanged, this, [this] { updateState(); });
+    connect(m_table, &QTableWidget::currentCellChanged, this, [this] {
+        m_entryRefused = false;
+        updateState();
+    });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateState(); });
 
     // The sub-account files live beside the list last saved or made current.
@@ -187,6 +201,8 @@ ListEditorWindow::ListEditorWindow(ListEditorSetup setup, QWidget *parent)
         path = QDir(codeFolder).filePath(QStringLiteral("kokyaku.cld"));
         if (!QFileInfo::exists(path))
             (void)writeListFile(path, {});
+        c.ClientPath = path;
+        c.changed = true;
     }
     m_path = path;
     if (m_setup.kind == ListKind::Clients && !m_setup.clientNamesOn)
@@ -344,6 +360,7 @@ void ListEditorWindow::load(const QString &path)
         inform(loaded.message);
     m_model.setRows(loaded.list.rowsInFileOrder());
     m_new = false;
+    m_cellChosen = false;
     refill();
 }
 
@@ -387,6 +404,10 @@ void ListEditorWindow::updateState()
     m_rowsLabel->setText(QString::number(m_model.rowCount()));
     if (QAction *undo = action(QStringLiteral("EditUndo1")))
         undo->setEnabled(m_model.canUndo());
+    for (const char *name : {"EditCut1", "EditCopy1"}) {
+        if (QAction *a = action(QLatin1String(name)))
+            a->setEnabled(m_cellChosen);
+    }
     if (QAction *pasteAction = action(QStringLiteral("EditPaste1")))
         pasteAction->setEnabled(!QApplication::clipboard()->text().isEmpty());
     if (isAccountEditor() && m_setup.subAccountsInUse && !showsSubAccounts()) {
@@ -401,6 +422,16 @@ void ListEditorWindow::onItemChanged(int row, int col)
     if (m_filling)
         return;
     const QString typed = m_table->item(row, col)->text();
+    // The account code names the sub-account file: one a file name cannot
+    // hold is refused here rather than when the sub-accounts are opened.
+    if (m_model.kind() == ListKind::Accounts && col == 0) {
+        if (const std::optional<QString> refusal = accountCodeEntryRefusal(typed)) {
+            m_entryRefused = true;
+            refillRow(row);
+            inform(*refusal);
+            return;
+        }
+    }
     m_model.setCell(row, col + 1, typed);
     if (m_model.cell(row, col + 1) != typed)
         refillRow(row);
@@ -422,6 +453,8 @@ bool ListEditorWindow::addRowsUpTo(int row)
 
 void ListEditorWindow::enterPressed()
 {
+    if (std::exchange(m_entryRefused, false))
+        return;
     const int row = m_table->currentRow();
     const int col = m_table->currentColumn();
     if (row < 0)
@@ -626,6 +659,7 @@ void ListEditorWindow::newList()
     settingsPath(m_setup.kind).clear();
     com().changed = true;
     m_model.startNew();
+    m_cellChosen = false;
     refill();
     m_table->setCurrentCell(0, 0);
     updateTitle();
@@ -739,6 +773,7 @@ void ListEditorWindow::showSubAccounts()
     if (rows.first().name.isEmpty())
         rows.first().code.clear();
     m_model.setRows(rows);
+    m_cellChosen = false;
     m_accountPanel->setVisible(true);
     m_accountPanel->setText(code + QStringLiteral(" ") + accountName);
     refill();
@@ -775,6 +810,9 @@ void ListEditorWindow::showAccounts()
     m_subPath.clear();
     load(m_path);
     m_table->setCurrentCell(qMin(m_accountRow, m_model.rowCount() - 1), 0);
+    // The account rows stand as they stood when the sub-accounts were opened.
+    if (QTableWidgetItem *top = m_table->item(qBound(0, m_accountTop, m_model.rowCount() - 1), 0))
+        m_table->scrollToItem(top, QAbstractItemView::PositionAtTop);
     updateState();
 }
 
@@ -788,7 +826,7 @@ void ListEditorWindow::chooseAccountName()
     const std::optional<QString> name = m_setup.pickAccount();
     if (!name)
         return;
-    m_model.setCell(row, 3, *name);
+    m_model.setChosenCell(row, 3, *name);
     refillRow(row);
 }
 
@@ -893,9 +931,33 @@ bool ListEditorWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == m_table->viewport() || watched == m_table->verticalHeader()->viewport())) {
+        m_cellChosen = true;
+        updateState();
+    }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int row = m_table->currentRow();
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_cellChosen = true;
+            updateState();
+            break;
+        default:
+            break;
+        }
         switch (key->key()) {
         case Qt::Key_Insert:
             if (m_setup.ownInputMode)

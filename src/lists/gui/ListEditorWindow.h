@@ -26,6 +26,7 @@ struct ListEditorSetup
     bool clientNamesOn = true;
     bool doubleClickOpensPickers = true;
     bool ownInputMode = true; // the grid's own entry mode: insert / overwrite with the Insert key
+    bool selectAllOnEntry = true; // entering a cell selects its whole text (else the caret goes to its end)
     CodeList accounts{ListKind::Accounts}; // the offered accounts, for the 科目名 check
     // この…リストを使う was confirmed for the list at this path.
     std::function<void(ListKind kind, const QString &path)> useList;
@@ -114,6 +115,8 @@ private:
     bool m_opening = true;
     bool m_filling = false;
     bool m_wholeRowCopy = false;
+    bool m_cellChosen = false;   // a cell was selected by the mouse or keys: cut and copy are on
+    bool m_entryRefused = false; // the typed code was refused: Enter leaves the cursor on it
     int m_accountRow = 0;
     int m_accountTop = 0;
     EnterMode m_enter = EnterMode::Right;

@@ -200,6 +200,71 @@ void ListsController::finishPick(ListKind kind, const ListPickerDialog &picker)
     reloadLists();
 }
 
+std::optional<ListPick> ListsController::chooseAccount(const QString &subAccountsOf)
+{
+    Book &book = m_window.book();
+    const PickerListPath where = m_lists.load(ListKind::Accounts, com().KamokuName, m_window.session().workingRoot);
+    if (!where.found()) {
+        inform(where.message);
+        return std::nullopt;
+    }
+    if (where.fellBack)
+        com().CodeDir = QFileInfo(where.path).absolutePath();
+    const LoadedList &loaded = m_lists.loaded(ListKind::Accounts);
+    if (loaded.readOnly)
+        inform(pickerReadFailedMessage(ListKind::Accounts, loaded.message));
+
+    ListPickerDialog picker(ListKind::Accounts, m_window.dialogParent());
+    picker.setOrderedByUsage(CodeList::ordersByUsage(ListKind::Accounts, book.pageList(), com().ShowList));
+    picker.setSubAccounts(subAccountsInUse(), subAccountFolder());
+    picker.setList(loaded.list, shownPath(where.path));
+    picker.setCursorRow(picker.isOrderedByUsage() ? 0 : m_cursorRows[int(ListKind::Accounts)]);
+    picker.onUsageOrderChanged = [&book](bool on) { book.setPageFlag(PageFlag::PickerByFrequency, on ? u'1' : u'0'); };
+    // The code column is as wide as the ledger's account code column.
+    const ColumnMap &columns = book.columns();
+    LedgerGrid *grid = m_window.grid();
+    if (grid && columns.wkc() > 0 && grid->columnWidthAt(columns.wkc()) > 0)
+        picker.table()->setColumnWidth(1, grid->columnWidthAt(columns.wkc()));
+    if (!subAccountsOf.isEmpty())
+        picker.openSubAccountsOf(subAccountsOf);
+    const std::optional<ListPick> pick = runPicker(picker, ListKind::Accounts);
+    if (pick)
+        finishPick(ListKind::Accounts, picker);
+    return pick;
+}
+
+std::optional<ListPick> ListsController::chooseEntry(ListKind kind)
+{
+    Book &book = m_window.book();
+    const QString &root = m_window.session().workingRoot;
+    const bool clientsOff = kind == ListKind::Clients && book.pageFlag(PageFlag::ClientName) == u'0';
+    const PickerListPath where = m_lists.load(kind, currentListPath(kind), root);
+    if (!clientsOff && !where.found()) {
+        inform(where.message);
+        return std::nullopt;
+    }
+    if (clientsOff)
+        return std::nullopt;
+    if (where.fellBack && kind == ListKind::Descriptions)
+        book.setDescriptionListPath(where.path);
+    const LoadedList &loaded = m_lists.loaded(kind);
+    if (loaded.readOnly)
+        inform(pickerReadFailedMessage(kind, loaded.message));
+
+    ListPickerDialog picker(kind, m_window.dialogParent());
+    picker.setOrderedByUsage(CodeList::ordersByUsage(kind, book.pageList(), com().ShowList));
+    picker.setList(loaded.list, shownPath(where.path));
+    picker.setCursorRow(picker.isOrderedByUsage() ? 0 : m_cursorRows[int(kind)]);
+    picker.onUsageOrderChanged = [](bool on) {
+        com().setShowFlag(ShowFlag::PickersByUsage, on ? u'1' : u'0');
+        com().changed = true;
+    };
+    const std::optional<ListPick> pick = runPicker(picker, kind);
+    if (pick)
+        finishPick(kind, picker);
+    return pick;
+}
+
 void ListsController::pickAccount()
 {
     Book &book = m_window.book();
@@ -216,33 +281,8 @@ void ListsController::pickAccount()
             return;
         }
     }
-    const PickerListPath where = m_lists.load(ListKind::Accounts, com().KamokuName, m_window.session().workingRoot);
-    if (!where.found()) {
-        inform(where.message);
-        return;
-    }
-    if (where.fellBack)
-        com().CodeDir = QFileInfo(where.path).absolutePath();
-    const LoadedList &loaded = m_lists.loaded(ListKind::Accounts);
-    if (loaded.readOnly)
-        inform(pickerReadFailedMessage(ListKind::Accounts, loaded.message));
-
-    ListPickerDialog picker(ListKind::Accounts, m_window.dialogParent());
-    picker.setOrderedByUsage(CodeList::ordersByUsage(ListKind::Accounts, book.pageList(), com().ShowList));
-    picker.setSubAccounts(subAccountsInUse(), subAccountFolder());
-    picker.setList(loaded.list, shownPath(where.path));
-    picker.setCursorRow(picker.isOrderedByUsage() ? 0 : m_cursorRows[int(ListKind::Accounts)]);
-    picker.onUsageOrderChanged = [&book](bool on) { book.setPageFlag(PageFlag::PickerByFrequency, on ? u'1' : u'0'); };
-    // The code column is as wide as the ledger's account code column.
-    if (grid && columns.wkc() > 0 && grid->columnWidthAt(columns.wkc()) > 0)
-        picker.table()->setColumnWidth(1, grid->columnWidthAt(columns.wkc()));
-    if (onSubAccountCell && !rowAccountCode.isEmpty())
-        picker.openSubAccountsOf(rowAccountCode);
-    const std::optional<ListPick> pick = runPicker(picker, ListKind::Accounts);
-    if (!pick)
-        return;
-    finishPick(ListKind::Accounts, picker);
-    if (row < 1)
+    const std::optional<ListPick> pick = chooseAccount(onSubAccountCell ? rowAccountCode : QString());
+    if (!pick || row < 1)
         return;
     writeAccountPick(book.table(), columns, row, *pick, subAccountsInUse());
     book.setModified(true);
@@ -252,45 +292,18 @@ void ListsController::pickAccount()
 
 void ListsController::pickDescription(ListKind kind)
 {
-    Book &book = m_window.book();
-    const QString &root = m_window.session().workingRoot;
-    const bool clientsOff = kind == ListKind::Clients && book.pageFlag(PageFlag::ClientName) == u'0';
-    const PickerListPath where = m_lists.load(kind, currentListPath(kind), root);
-    if (!clientsOff && !where.found()) {
-        inform(where.message);
-        return;
-    }
-    if (clientsOff)
-        return;
-    if (where.fellBack && kind == ListKind::Descriptions)
-        book.setDescriptionListPath(where.path);
-    const LoadedList &loaded = m_lists.loaded(kind);
-    if (loaded.readOnly)
-        inform(pickerReadFailedMessage(kind, loaded.message));
-    // Accounts for the description's implied account.
-    (void)m_lists.load(ListKind::Accounts, com().KamokuName, root);
-
-    ListPickerDialog picker(kind, m_window.dialogParent());
-    picker.setOrderedByUsage(CodeList::ordersByUsage(kind, book.pageList(), com().ShowList));
-    picker.setList(loaded.list, shownPath(where.path));
-    picker.setCursorRow(picker.isOrderedByUsage() ? 0 : m_cursorRows[int(kind)]);
-    picker.onUsageOrderChanged = [](bool on) {
-        com().setShowFlag(ShowFlag::PickersByUsage, on ? u'1' : u'0');
-        com().changed = true;
-    };
-    const std::optional<ListPick> pick = runPicker(picker, kind);
+    const std::optional<ListPick> pick = chooseEntry(kind);
     if (!pick)
         return;
-    const CodeList accounts = m_lists.list(ListKind::Accounts);
-    finishPick(kind, picker);
+    Book &book = m_window.book();
     LedgerGrid *grid = m_window.grid();
     const int row = grid ? grid->currentRow() : -1;
     if (row < 1)
         return;
     if (kind == ListKind::Clients)
         writeClientPick(book.table(), book.columns(), row, *pick);
-    else
-        writeDescriptionPick(book.table(), book.columns(), row, *pick, accounts);
+    else // the description's implied account, from the account list just read again
+        writeDescriptionPick(book.table(), book.columns(), row, *pick, m_lists.list(ListKind::Accounts));
     book.setModified(true);
     if (grid)
         grid->updateCell();
@@ -413,6 +426,7 @@ void ListsController::editList(ListKind kind)
     setup.clientNamesOn = book.pageFlag(PageFlag::ClientName) != u'0';
     setup.doubleClickOpensPickers = com().comFlag(ComFlag::PickerOpening) == u'0';
     setup.ownInputMode = book.pageFlag(PageFlag::StandardEditing) == u'0';
+    setup.selectAllOnEntry = book.pageFlag(PageFlag::SelectAllOnEnter) != u'0';
     setup.accounts = m_lists.list(ListKind::Accounts);
     setup.listSaved = [this] { reloadLists(); };
     setup.useList = [this](ListKind used, const QString &path) {
@@ -426,15 +440,7 @@ void ListsController::editList(ListKind kind)
         reloadLists();
     };
     setup.pickAccount = [this]() -> std::optional<QString> {
-        const QString &r = m_window.session().workingRoot;
-        const PickerListPath where = m_lists.load(ListKind::Accounts, com().KamokuName, r);
-        if (!where.found()) {
-            inform(where.message);
-            return std::nullopt;
-        }
-        ListPickerDialog picker(ListKind::Accounts, m_window.dialogParent());
-        picker.setList(m_lists.list(ListKind::Accounts), shownPath(where.path));
-        const std::optional<ListPick> pick = runPicker(picker, ListKind::Accounts);
+        const std::optional<ListPick> pick = chooseAccount();
         if (!pick)
             return std::nullopt;
         return pick->name;

@@ -31,9 +31,17 @@ public:
     void reloadLists();
     const MasterLists &lists() const { return m_lists; }
 
-    // The pickers, as the menus and a double click open them.
+    // The pickers, as the menus and a double click open them: the pick is
+    // written into the cursor row.
     void pickAccount();
     void pickDescription(ListKind kind);
+    // A pick from the account picker with its full set-up (usage order,
+    // sub-accounts, placement) and finish (the usage count), for callers
+    // that use the pick themselves. `subAccountsOf` opens straight on that
+    // account's sub-accounts.
+    std::optional<ListPick> chooseAccount(const QString &subAccountsOf = {});
+    // The same for the description or client picker.
+    std::optional<ListPick> chooseEntry(ListKind kind);
     void addFromLedger(const QString &controlId);
     void editList(ListKind kind);
 

@@ -209,6 +209,8 @@ LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool column
     designer->setWindowFlag(Qt::Window);
     // The ledger waits while its layout is designed.
     designer->setWindowModality(Qt::ApplicationModal);
+    if (designerOpened)
+        designerOpened(*designer);
     return designer;
 }
 

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace cashbook {
 
 class LedgerGrid;
@@ -28,6 +30,8 @@ public:
     void refitLayout(bool columnsDragged, bool scaleChanged);
     // The open designer, if any.
     LayoutDesigner *designer() const { return m_designer; }
+    // Told of each designer that opens (its print entries are bound there).
+    std::function<void(LayoutDesigner &)> designerOpened;
 
 private:
     LayoutDesigner *createDesigner(bool refit, bool columnsDragged, bool scaleChanged);

@@ -1,6 +1,7 @@
 #include "window/gui/MainWindow.h"
 
 #include "analysis/gui/ViewController.h"
+#include "deposit/gui/BankAccountsController.h"
 #include "deposit/gui/DepositController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
@@ -10,7 +11,7 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/TotalsBar.h"
 #include "lists/gui/ListsController.h"
-#include "print/gui/LayoutDesignerController.h"
+#include "print/gui/PrintController.h"
 #include "startup/gui/SettingsResetController.h"
 #include "startup/gui/StartupController.h"
 #include "window/gui/MainCommands.h"
@@ -58,9 +59,16 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_lists = new ListsController(*this, *m_editing, *m_files, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     auto *rowCommands = new RowCommandsController(*this, *m_files, this);
-    rowCommands->setLinkedRowRemover(new DepositController(*this, *m_files, *m_editing, this));
-    new ViewController(*this, *m_files, this);
-    new LayoutDesignerController(*this, this);
+    new ViewController(*this, *m_files, *m_lists, this);
+    new PrintController(*this, this);
+    auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
+    rowCommands->setLinkedRowRemover(deposit);
+    // The account editor and the deposit books share the bank account list:
+    // a saved or replaced list refills the toolbar's boxes.
+    auto *bankAccounts = new BankAccountsController(*this, this);
+    bankAccounts->setShownDepositAccount([deposit] { return deposit->shownDepositAccount(); });
+    connect(bankAccounts, &BankAccountsController::accountListSaved, deposit, &DepositController::reloadAccounts);
+    connect(bankAccounts, &BankAccountsController::accountTableReplaced, deposit, &DepositController::reloadAccounts);
     m_startup->finishCreation(*m_files);
     if (m_startup->state().startFailed)
         return;

@@ -5,18 +5,22 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/LedgerTableModel.h"
 #include "lists/ListFile.h"
+#include "lists/gui/ListPickerDialog.h"
 #include "support/TestStartup.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/MessageBox.h"
 #include "window/gui/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -51,11 +55,16 @@ public:
         book.appendRow({});
         ASSERT_FALSE(writeGspFile(ledgerPath, book, GspWriteContext{}).failed);
         const QString accounts = root + QStringLiteral("/CashCode/科目.kmd");
-        ASSERT_TRUE(writeListFile(accounts, {ListRow{1, "101", "売上", "1", {}}, ListRow{2, "201", "旅費", "1", {}}}));
+        ASSERT_TRUE(writeListFile(accounts, {ListRow{1, "101", "売上", "1", {}}, ListRow{2, "201", "旅費", "1", {}},
+                                             ListRow{3, "301", "交際費", "1", {}}}));
+        accountsFile = accounts;
+        const QString descriptions = root + QStringLiteral("/CashCode/tekiyou.tkd");
+        ASSERT_TRUE(writeListFile(descriptions, {ListRow{1, "1", "電車代", "旅費", {}}, ListRow{2, "2", "売上", "売上", {}}}));
         const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
         ComSettings c = ComSettings::defaults(ctx);
         c.PathName = ledgerPath;
         c.KamokuName = accounts;
+        c.TekiyouName = descriptions;
         ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
 
         setMessageBoxResponder([this](MessageDialog &d) {
@@ -76,6 +85,8 @@ public:
 
     void TearDown() override
     {
+        for (QTimer *poll : qApp->findChildren<QTimer *>(QStringLiteral("pickerPoll")))
+            delete poll;
         window.reset();
         setMessageBoxResponder(nullptr);
         setViewDialogResponder(nullptr);
@@ -84,7 +95,15 @@ public:
     LedgerGrid *grid() const { return window->grid(); }
     const LedgerTable &table() const { return window->book().table(); }
     QAction *action(const char *id) const { return window->commands().action(QString::fromLatin1(id)); }
-    void press(Qt::Key key) { QTest::keyClick(grid(), key, Qt::ControlModifier); }
+    void press(Qt::Key key)
+    {
+        // Shortcuts reach the window once it is active again after a picker.
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        QTest::keyClick(grid(), key, Qt::ControlModifier);
+    }
 
     QStringList column(int col) const
     {
@@ -95,20 +114,47 @@ public:
     }
     QStringList descriptions() const { return column(cols.wtn()); }
 
-    // The next dialog of a view gets `texts` (a choice, a text, or two dates) and OK.
+    // The next dialog of a view gets `texts` (a text, or two dates) and OK.
     void answerDialog(QStringList texts)
     {
         setViewDialogResponder([texts, this](QDialog &d) {
             dialogTitle = d.windowTitle();
-            if (auto *choice = qobject_cast<ListChoiceDialog *>(&d))
-                choice->setChoice(texts.value(0));
-            else if (auto *search = qobject_cast<SearchTextDialog *>(&d))
+            if (auto *search = qobject_cast<SearchTextDialog *>(&d))
                 search->setText(texts.value(0));
             else if (auto *dates = qobject_cast<DateRangeDialog *>(&d))
                 dates->setTexts(texts.value(0), texts.value(1));
             d.accept();
             return d.result();
         });
+    }
+
+    // The next picker that opens gets the row named `name` chosen by Enter
+    // (or is cancelled by Escape when no row has it).
+    void answerPicker(const QString &name)
+    {
+        pickerTitle.clear();
+        auto *poll = new QTimer(qApp);
+        poll->setObjectName(QStringLiteral("pickerPoll"));
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, name, this] {
+            auto *picker = qobject_cast<ListPickerDialog *>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            pickerTitle = picker->windowTitle();
+            QTableWidget *list = picker->table();
+            list->setFocus();
+            for (int r = 0; r < list->rowCount(); ++r) {
+                if (list->item(r, 2) && list->item(r, 2)->text() == name) {
+                    list->setCurrentCell(r, 1);
+                    QTest::keyClick(list, Qt::Key_Return);
+                    return;
+                }
+            }
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        poll->start();
     }
 
     // Leaving the view returns exactly the opened ledger, title and ticks.
@@ -125,6 +171,8 @@ public:
     QTemporaryDir program, data;
     QStringList messages;
     QString dialogTitle;
+    QString pickerTitle;
+    QString accountsFile;
     int answer = msgresult::OK;
     std::unique_ptr<MainWindow> window;
     const ColumnMap cols{kKeys};
@@ -140,9 +188,9 @@ TEST_F(ViewControllerTest, AccountSummaryShowsItsRowsAndUndoReturnsTheLedger)
     QAction *listEditor = action("MakeKamoku");
     ASSERT_TRUE(listEditor->isEnabled());
 
-    answerDialog({"売上"});
+    answerPicker(QStringLiteral("売上"));
     action("KamokuSerch")->trigger();
-    EXPECT_EQ(dialogTitle, QStringLiteral("科目別集計"));
+    EXPECT_TRUE(pickerTitle.startsWith(QStringLiteral("科目リスト"))) << qPrintable(pickerTitle);
     EXPECT_EQ(descriptions(), (QStringList{"商品売上", "売上値引", kTotal}));
     EXPECT_EQ(column(0).mid(0, 2), (QStringList{"1", "2"}));
     EXPECT_EQ(window->titleBox(), QStringLiteral("売上（科目別集計表）"));
@@ -155,6 +203,7 @@ TEST_F(ViewControllerTest, AccountSummaryShowsItsRowsAndUndoReturnsTheLedger)
     EXPECT_EQ(table().cell(cols.wnk(), 3), QStringLiteral("1,000"));
     EXPECT_EQ(table().cell(cols.wsk(), 3), QStringLiteral("200"));
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(readListFile(accountsFile).rows.at(0).usage, QStringLiteral("1"));
 
     // Another view only starts from the ledger.
     answerDialog({"代"});
@@ -181,9 +230,35 @@ TEST_F(ViewControllerTest, AccountSummaryShowsItsRowsAndUndoReturnsTheLedger)
     EXPECT_FALSE(action("KamokuSerch")->isChecked());
 }
 
+TEST_F(ViewControllerTest, DescriptionSummaryChoosesInThePickerAndCountsTheUse)
+{
+    answerPicker(QStringLiteral("売上"));
+    action("TekiyouSerch")->trigger();
+    EXPECT_TRUE(pickerTitle.startsWith(QStringLiteral("摘要リスト"))) << qPrintable(pickerTitle);
+    EXPECT_EQ(descriptions(), (QStringList{"商品売上", "売上値引", kTotal}));
+    EXPECT_EQ(window->titleBox(), openedTitle + QStringLiteral("（摘要別集計表）"));
+    EXPECT_TRUE(action("TekiyouSerch")->isChecked());
+    // The pick counts like any other pick of the picker.
+    const ListReadResult read = readListFile(com().TekiyouName);
+    ASSERT_EQ(read.rows.size(), 2);
+    EXPECT_EQ(read.rows.at(1).usage, QStringLiteral("1"));
+    EXPECT_EQ(read.rows.at(0).usage, QString());
+    press(Qt::Key_Z);
+    expectLedgerBack();
+
+    // Closing the picker without a choice does nothing.
+    answerPicker(QStringLiteral("no such row"));
+    action("TekiyouSerch")->trigger();
+    EXPECT_FALSE(pickerTitle.isEmpty());
+    EXPECT_TRUE(table() == opened);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_TRUE(action("Undo4")->isChecked());
+    EXPECT_FALSE(action("TekiyouSerch")->isChecked());
+}
+
 TEST_F(ViewControllerTest, AnAccountNoRowUsesIsRefused)
 {
-    answerDialog({"交際費"});
+    answerPicker(QStringLiteral("交際費"));
     action("KamokuSerch")->trigger();
     EXPECT_EQ(messages, QStringList{"指定された「交際費」はデータ内に存在しません。別な科目を指定して下さい。"});
     EXPECT_TRUE(table() == opened);
@@ -274,6 +349,8 @@ TEST_F(ViewControllerTest, AccountSortByCtrlLWithSubtotals)
     EXPECT_EQ(table().cell(cols.wsk(), 3), QStringLiteral("200"));
     EXPECT_EQ(table().cell(cols.wmk(), 3), QStringLiteral("KSK"));
     EXPECT_TRUE(table().cell(cols.wzk(), 1).isEmpty());
+    // Row 1 of the view carries the monthly carry-forward code marked as a view.
+    EXPECT_EQ(table().cell(cols.wmk(), 1), QStringLiteral("TKRX"));
     EXPECT_TRUE(action("KamokuSort")->isChecked());
     EXPECT_TRUE(action("Undo3")->isEnabled());
     action("Undo3")->trigger();
@@ -307,6 +384,8 @@ TEST_F(ViewControllerTest, DateOrderChangesTheBookAndOneUndoTakesItBack)
     EXPECT_TRUE(window->book().isModified());
     EXPECT_TRUE(action("Undo3")->isChecked());
     EXPECT_FALSE(action("ymdSort")->isChecked());
+    // The date order is the book's own: row 1 gets no view mark.
+    EXPECT_EQ(table().cell(cols.wmk(), 1), QStringLiteral("TKR"));
     press(Qt::Key_Z);
     EXPECT_TRUE(table() == opened);
 }
@@ -333,6 +412,9 @@ TEST_F(ViewControllerTest, LeavingAViewSavesTheBookByteForByte)
     };
     for (const auto &v : views) {
         answerDialog(v.texts);
+        if (QByteArray(v.item).endsWith("Serch") && QByteArray(v.item) != "ymdSerch"
+            && QByteArray(v.item) != "TSerch")
+            answerPicker(v.texts.value(0));
         action(v.item)->trigger();
         EXPECT_FALSE(action("Undo4")->isChecked() && action("Undo3")->isChecked()) << v.item;
         press(Qt::Key_Z);

@@ -75,6 +75,7 @@ protected:
         setup.listSaved = [this] { ++m_saves; };
         setup.useList = [this](ListKind, const QString &path) { m_used = path; };
         setup.pickAccount = [this]() -> std::optional<QString> { return m_pickedAccount; };
+        setup.selectAllOnEntry = m_selectAllOnEntry;
         m_editor = std::make_unique<ListEditorWindow>(setup);
         m_editor->show();
         m_editor->activateWindow();
@@ -109,6 +110,7 @@ protected:
     int m_saves = 0;
     QString m_used;
     std::optional<QString> m_pickedAccount;
+    bool m_selectAllOnEntry = true;
 };
 
 TEST_F(ListEditorWindowTest, OpensTheCurrentListAndShowsItsRows)
@@ -431,6 +433,9 @@ TEST_F(ListEditorWindowTest, ClientEditorCreatesItsMissingList)
     const QString clients = QDir(m_root.path()).filePath(QStringLiteral("CashCode/kokyaku.cld"));
     EXPECT_TRUE(QFile::exists(clients));
     EXPECT_EQ(w.currentPath(), clients);
+    // The settings follow, so the picker and the next opening use the same file.
+    EXPECT_EQ(com().ClientPath, clients);
+    EXPECT_TRUE(com().changed);
     EXPECT_TRUE(table()->isColumnHidden(2));
     EXPECT_EQ(w.action(QStringLiteral("ChengeList"))->text(), QStringLiteral("この顧客リストを使う(&U)"));
 }
@@ -505,6 +510,109 @@ TEST_F(ListEditorWindowTest, ASubAccountFileIsNamedByTheCodeAsSaved)
     key(Qt::Key_F5);
     EXPECT_TRUE(QFile::exists(QDir(m_root.path()).filePath(QStringLiteral("CashCode/min111.txt"))));
     EXPECT_FALSE(QFile::exists(QDir(m_root.path()).filePath(QStringLiteral("CashCode/min111 .txt"))));
+}
+
+// The code names the sub-account file, so one a file name cannot hold is
+// refused as it is typed; the cell keeps its code and the cursor stays.
+TEST_F(ListEditorWindowTest, ACodeAFileNameCannotHoldIsRefusedWhenTyped)
+{
+    open(ListKind::Accounts, true);
+    for (const QString &bad : {QStringLiteral("1/2"), QStringLiteral("a..b"), QStringLiteral("x:y"), QStringLiteral("한1")}) {
+        m_messages.clear();
+        type(0, 0, bad);
+        ASSERT_EQ(m_messages.size(), 1) << qPrintable(bad);
+        EXPECT_EQ(m_messages.first(), QStringLiteral("科目コード「") + bad + QStringLiteral("」は補助科目のファイル名に使えません。"));
+        EXPECT_EQ(m_editor->model().cell(0, 1), QStringLiteral("111"));
+        EXPECT_EQ(table()->item(0, 0)->text(), QStringLiteral("111"));
+        EXPECT_EQ(table()->currentRow(), 0);
+        EXPECT_EQ(table()->currentColumn(), 0);
+    }
+    // A usable code goes in as ever.
+    m_messages.clear();
+    type(0, 0, QStringLiteral("112"));
+    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_EQ(m_editor->model().cell(0, 1), QStringLiteral("112"));
+    EXPECT_EQ(table()->currentColumn(), 1);
+}
+
+// Account names may be longer than the 12 characters typed into a
+// description's 科目名: a picked one goes in whole and passes the close check.
+TEST_F(ListEditorWindowTest, APickedLongAccountNameIsKeptWhole)
+{
+    const QString longName = QStringLiteral("長期前払費用償却累計額以外の科目");
+    ASSERT_GT(longName.size(), 12);
+    ASSERT_TRUE(writeListFile(m_accounts, {ListRow{1, QStringLiteral("111"), QStringLiteral("現金"), QStringLiteral("1"), {}},
+                                           ListRow{2, QStringLiteral("190"), longName, QStringLiteral("1"), {}}}));
+    const QString descriptions = QDir(m_root.path()).filePath(QStringLiteral("CashCode/tekiyou.tkd"));
+    ASSERT_TRUE(writeListFile(descriptions, {ListRow{1, QStringLiteral("01"), QStringLiteral("償却"), {}, {}}}));
+    com().TekiyouName = descriptions;
+    ListEditorWindow &w = open(ListKind::Descriptions);
+    m_pickedAccount = longName;
+    table()->setCurrentCell(0, 2);
+    m_editor->action(QStringLiteral("ShowKamoku"))->trigger();
+    EXPECT_EQ(m_editor->model().cell(0, 3), longName);
+    m_answers = {msgresult::Yes};
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(m_messages, QStringList{kSaveChangesQuestion});
+    EXPECT_EQ(readListFile(descriptions).rows.first().accountName(), longName);
+}
+
+TEST_F(ListEditorWindowTest, LeavingTheSubAccountsRestoresTheTopRow)
+{
+    QList<ListRow> rows;
+    for (int i = 1; i <= 80; ++i)
+        rows.append(ListRow{i, QString::number(100 + i), QStringLiteral("科目") + QString::number(i), QStringLiteral("1"), {}});
+    ASSERT_TRUE(writeListFile(m_accounts, rows));
+    ListEditorWindow &w = open(ListKind::Accounts, true);
+    table()->setCurrentCell(45, 0);
+    table()->scrollToItem(table()->item(40, 0), QAbstractItemView::PositionAtTop);
+    ASSERT_EQ(table()->rowAt(0), 40);
+    key(Qt::Key_F6);
+    ASSERT_TRUE(w.showsSubAccounts());
+    EXPECT_EQ(table()->rowAt(0), 0);
+    key(Qt::Key_F5);
+    ASSERT_FALSE(w.showsSubAccounts());
+    EXPECT_EQ(table()->currentRow(), 45);
+    EXPECT_EQ(table()->rowAt(0), 40);
+}
+
+// Page flag 4: entering a cell selects its text, or puts the caret at its end.
+TEST_F(ListEditorWindowTest, EnteringACellFollowsTheSelectAllOption)
+{
+    for (const bool selectAll : {true, false}) {
+        m_selectAllOnEntry = selectAll;
+        open();
+        table()->setFocus();
+        table()->setCurrentCell(1, 1);
+        QTest::keyClick(table(), Qt::Key_F2);
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->selectedText(), selectAll ? QStringLiteral("旅費交通費") : QString()) << selectAll;
+        EXPECT_EQ(line->cursorPosition(), 5) << selectAll;
+        // A typed character replaces the text or is added to it.
+        QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QStringLiteral("費"), Qt::NoModifier);
+        QTest::keyClick(line, Qt::Key_Return);
+        EXPECT_EQ(m_editor->model().cell(1, 2), selectAll ? QStringLiteral("費") : QStringLiteral("旅費交通費費"));
+        m_editor->hide();
+        m_editor.reset();
+    }
+}
+
+// 切り取り and コピー wait for a cell chosen by the mouse or the keys.
+TEST_F(ListEditorWindowTest, CutAndCopyFollowACellChosenByMouseOrKeys)
+{
+    open();
+    EXPECT_FALSE(m_editor->action(QStringLiteral("EditCut1"))->isEnabled());
+    EXPECT_FALSE(m_editor->action(QStringLiteral("EditCopy1"))->isEnabled());
+    key(Qt::Key_Down);
+    EXPECT_TRUE(m_editor->action(QStringLiteral("EditCut1"))->isEnabled());
+    EXPECT_TRUE(m_editor->action(QStringLiteral("EditCopy1"))->isEnabled());
+    // A new list starts without a chosen cell; a click chooses one.
+    key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_FALSE(m_editor->action(QStringLiteral("EditCopy1"))->isEnabled());
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, table()->visualItemRect(table()->item(1, 1)).center());
+    EXPECT_TRUE(m_editor->action(QStringLiteral("EditCopy1"))->isEnabled());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "util/gui/MessageBox.h"
 
 #include <QAction>
+#include <QMap>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -131,15 +132,33 @@ TEST_F(MainCommandsTest, EveryControlRunsARoutineOrIsDisabled)
     }
     EXPECT_GT(live, 0);
 
-    // Connecting a routine enables every control that shares it.
-    EXPECT_FALSE(act("PrintBtn")->isEnabled());
-    QStringList ran;
-    m_commands->bind(Command::Print, [&ran](const QString &id) { ran << id; });
-    for (const char *id : {"PrintBtn", "PrintPrvBtn", "PrintPrv", "Print1"}) {
-        ASSERT_TRUE(act(id)->isEnabled()) << id;
-        act(id)->trigger();
+    // Connecting a routine enables every control that shares it: any command
+    // still unbound with several visible controls shows it.
+    QMap<Command, QStringList> unbound;
+    for (const CommandSpec &c : commandTable()) {
+        QAction *a = m_commands->action(c.id);
+        if (c.command != Command::None && a && a->isVisible() && !m_commands->isBound(c.command))
+            unbound[c.command] << c.id;
     }
-    EXPECT_EQ(ran, (QStringList{"PrintBtn", "PrintPrvBtn", "PrintPrv", "Print1"}));
+    QStringList shared;
+    Command command = Command::None;
+    for (auto it = unbound.cbegin(); it != unbound.cend(); ++it) {
+        if (it.value().size() >= 2) {
+            command = it.key();
+            shared = it.value();
+            break;
+        }
+    }
+    ASSERT_NE(command, Command::None);
+    for (const QString &id : shared)
+        EXPECT_FALSE(m_commands->action(id)->isEnabled()) << qPrintable(id);
+    QStringList ran;
+    m_commands->bind(command, [&ran](const QString &id) { ran << id; });
+    for (const QString &id : shared) {
+        ASSERT_TRUE(m_commands->action(id)->isEnabled()) << qPrintable(id);
+        m_commands->action(id)->trigger();
+    }
+    EXPECT_EQ(ran, shared);
 }
 
 TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
@@ -155,7 +174,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ToggleCursorPerAccount, Command::ToggleFullDepositDates, Command::RebuildYearCodes,
         Command::YearBoxEdited,    Command::JumpToFirstRow,     Command::JumpToLastRow,
         Command::SelectGridStyle,  Command::ToggleDividends,    Command::DividendTax, Command::FillAccountCodes,
-        Command::PrintLayout,
+        Command::PrintLayout,      Command::Print,              Command::PrinterSetup,     Command::EditBankAccounts,
         Command::ShowAccountList,  Command::ShowDescriptionList, Command::AddToDescriptionList,
         Command::EditAccountList,  Command::EditDescriptionList,
         Command::Undo,             Command::Cut,                Command::Copy,             Command::Paste,

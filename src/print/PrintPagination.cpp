@@ -1,0 +1,303 @@
+#include "print/PrintPagination.h"
+
+#include "ledger/LedgerTable.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <vector>
+
+namespace cashbook {
+
+namespace {
+
+QString trimmedLeft(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+// The month of a date cell: the first two of its last five characters, leading blanks removed.
+QString monthOfDate(const QString &date)
+{
+    const QString tail = date.trimmed().right(5);
+    return trimmedLeft(tail.left(2));
+}
+
+bool closesPeriods(const QString &pageList)
+{
+    const QChar closing = flagOf(pageList, PageFlag::Closing);
+    return closing == u'1' || closing == u'2';
+}
+
+// A page in row terms before its lines are laid out.
+struct PageRows
+{
+    std::vector<int> rows;
+};
+
+class Ledger final
+{
+public:
+    explicit Ledger(const PrintSource &s)
+        : table(*s.table)
+        , markCol(s.columns.wmk())
+        , dateCol(s.columns.wmd())
+        , receivedCol(s.columns.wnk())
+        , paidCol(s.columns.wsk())
+        , balanceCol(s.columns.wzk())
+    {
+    }
+
+    const LedgerTable &table;
+    int markCol, dateCol, receivedCol, paidCol, balanceCol;
+
+    QString mark(int row) const { return table.cell(markCol, row).trimmed(); }
+    QString date(int row) const { return table.cell(dateCol, row); }
+    bool special(int row) const { return isSpecialRowMark(mark(row)); }
+    bool ordinaryDated(int row) const { return !special(row) && !date(row).trimmed().isEmpty(); }
+    Amount received(int row) const { return Amount::fromCellText(table.cell(receivedCol, row)); }
+    Amount paid(int row) const { return Amount::fromCellText(table.cell(paidCol, row)); }
+    Amount balance(int row) const { return Amount::fromCellText(table.cell(balanceCol, row)); }
+
+    // Sums over the ordinary rows first..last; the balance of the last row
+    // up to `last` with an amount (row 1's balance when there is none).
+    PrintTotals totals(int first, int last) const
+    {
+        PrintTotals t;
+        for (int r = std::max(1, first); r <= last && r < table.rowCount(); ++r) {
+            if (special(r))
+                continue;
+            t.received += received(r);
+            t.paid += paid(r);
+        }
+        t.balance = balanceUpTo(last);
+        return t;
+    }
+
+    Amount balanceUpTo(int last) const
+    {
+        for (int r = std::min(last, table.rowCount() - 1); r >= 1; --r) {
+            if (!received(r).isZero() || !paid(r).isZero())
+                return balance(r);
+        }
+        return balance(1);
+    }
+};
+
+std::vector<int> printedRowsOnMonthPaper(const Ledger &ledger, bool sorted)
+{
+    std::vector<int> rows;
+    QString lastMonth;
+    const int count = ledger.table.rowCount();
+    for (int r = 1; r < count; ++r) {
+        const QString month = monthOfDate(ledger.date(r));
+        if (ledger.special(r)) {
+            // A special row prints where it closes a month.
+            if (lastMonth.isEmpty() && !sorted)
+                continue;
+            const QString next = r + 1 < count ? monthOfDate(ledger.date(r + 1)) : QString();
+            if (next == lastMonth)
+                continue;
+        } else if (ledger.date(r).trimmed().isEmpty() && ledger.table.cell(ledger.balanceCol, r).trimmed().isEmpty()) {
+            continue;
+        }
+        rows.push_back(r);
+        if (!month.isEmpty())
+            lastMonth = month;
+    }
+    return rows;
+}
+
+} // namespace
+
+bool isSpecialRowMark(const QString &mark)
+{
+    const QString m = mark.trimmed();
+    if (m.startsWith(QLatin1String("NKR")) || m.startsWith(QLatin1String("TKR")) || m.startsWith(QLatin1String("HKR")))
+        return true;
+    return m == QLatin1String("SK") || m == QLatin1String("KSK") || m == QLatin1String("SSK")
+        || m == QLatin1String("TGK") || m == QLatin1String("TRK") || m == QLatin1String("NGK");
+}
+
+int printRowsPerPage(const PageRecord &page, int tableHeight, double screenScale)
+{
+    if (page.PaperKind >= 4 && page.PaperKind <= 8)
+        return rowsPerPrintedPage(page);
+    if (page.pageRowMax > 0)
+        return page.pageRowMax;
+    const int rowHeight = std::max(0, page.RowPixels) + int(std::trunc(4 * screenScale));
+    if (rowHeight <= 0)
+        return 0;
+    int rows = std::max(0, tableHeight) / rowHeight;
+    if (page.pageFlag(PageFlag::LastPrintedRow) == u'0')
+        ++rows;
+    return rows;
+}
+
+PrintPagination paginateLedger(const PrintSource &source)
+{
+    PrintPagination out;
+    out.rowsPerPage = source.rowsPerPage;
+    if (source.rowsPerPage < 2) {
+        out.error = kTooFewRowsMessage;
+        return out;
+    }
+    if (!source.table)
+        return out;
+    const Ledger ledger(source);
+    const int rowsPerPage = source.rowsPerPage;
+    const bool monthRule = usesMonthRule(source.paperKind);
+    const QChar bottomFlag = flagOf(source.pageList, PageFlag::LastPrintedRow);
+    out.bottomRow = source.paperKind != printpaper::Corporate && bottomFlag != u'0';
+    const bool subtotalBottom = bottomFlag == u'1' && closesPeriods(source.pageList);
+    // Totals run from the page's own first row on month-rule paper and with page subtotals.
+    const bool perPageTotals = monthRule || bottomFlag == u'1';
+
+    std::vector<int> printed;
+    if (monthRule) {
+        printed = printedRowsOnMonthPaper(ledger, source.sorted);
+    } else {
+        for (int r = 1; r < source.table->rowCount(); ++r)
+            printed.push_back(r);
+    }
+
+    // Rows into pages: page 1 holds rowsPerPage rows and later pages one fewer
+    // (their first line is the carry row); month-rule pages all hold one fewer
+    // and end where the month changes.
+    std::vector<PageRows> pages;
+    bool startPage = true;
+    for (size_t i = 0; i < printed.size(); ++i) {
+        if (startPage) {
+            pages.push_back({});
+            startPage = false;
+        }
+        const int r = printed[i];
+        pages.back().rows.push_back(r);
+        const int capacity = (monthRule || pages.size() > 1) ? rowsPerPage - 1 : rowsPerPage;
+        if (int(pages.back().rows.size()) >= capacity)
+            startPage = true;
+        if (monthRule && r + 1 < source.table->rowCount()) {
+            const QString here = monthOfDate(ledger.date(r));
+            const QString next = monthOfDate(ledger.date(r + 1));
+            if (!next.isEmpty() && !here.isEmpty() && next != here)
+                startPage = true;
+        }
+    }
+    while (!pages.empty() && pages.back().rows.empty())
+        pages.pop_back();
+
+    int lineNumber = 0;
+    const bool noCarryRow = flagOf(source.pageList, PageFlag::NoPreviousPageRow) == u'1';
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const PageRows &rows = pages[p];
+        PrintedPage page;
+        page.number = int(p) + 1;
+        page.firstGridRow = rows.rows.front();
+        page.lastGridRow = rows.rows.back();
+        const int totalsFrom = perPageTotals ? page.firstGridRow : 1;
+        page.runningTotals = ledger.totals(totalsFrom, page.lastGridRow);
+        page.pageSums = ledger.totals(page.firstGridRow, page.lastGridRow);
+        page.pageSums.balance = page.pageSums.received - page.pageSums.paid;
+        if (p == 0) {
+            page.broughtForward.balance = ledger.balance(1);
+        } else {
+            const PageRows &previous = pages[p - 1];
+            const int from = perPageTotals ? previous.rows.front() : 1;
+            page.broughtForward = ledger.totals(from, previous.rows.back());
+        }
+        for (int r : rows.rows) {
+            const QString date = ledger.date(r).trimmed();
+            if (!date.isEmpty()) {
+                bool ok = false;
+                const int month = monthOfDate(date).toInt(&ok);
+                if (ok && month >= 1 && month <= 12)
+                    page.month = month;
+                const QString lastEight = date.right(8);
+                page.yearDigits = lastEight.left(2);
+                break;
+            }
+        }
+
+        bool carry = p > 0 && !noCarryRow;
+        if (carry && closesPeriods(source.pageList)) {
+            const QString mark = ledger.mark(page.firstGridRow);
+            if (mark.startsWith(QLatin1String("TKR")) || mark.startsWith(QLatin1String("HKR")))
+                carry = false;
+        }
+        if (carry)
+            page.lines.append({PrintLineKind::Carry, -1, 0});
+        for (int r : rows.rows) {
+            PrintLine line{PrintLineKind::Row, r, 0};
+            if (ledger.ordinaryDated(r))
+                line.lineNumber = ++lineNumber;
+            page.lines.append(line);
+        }
+        while (page.lines.size() < rowsPerPage)
+            page.lines.append(PrintLine{});
+        if (out.bottomRow) {
+            const bool last = p + 1 == pages.size();
+            if (subtotalBottom)
+                page.lines.append({PrintLineKind::PageSubtotal, -1, 0});
+            else if (!last)
+                page.lines.append({PrintLineKind::CarryNext, -1, 0});
+            else
+                page.lines.append(PrintLine{}); // nothing is carried past the last page
+        }
+        out.pages.append(page);
+    }
+    return out;
+}
+
+QString printedPageNumberText(const QString &frameText, int number)
+{
+    QString body = frameText;
+    while (!body.isEmpty() && body.back().isSpace())
+        body.chop(1);
+    static const QRegularExpression digits(QStringLiteral("[0-9０-９]+"));
+    const QRegularExpressionMatch m = digits.match(body);
+    if (!m.hasMatch())
+        return body + QString::number(number);
+    return body.left(m.capturedStart()) + QString::number(number) + body.mid(m.capturedEnd());
+}
+
+int printedPageNumber(int page, int firstPageNumber)
+{
+    return firstPageNumber >= 2 ? page + firstPageNumber - 1 : page;
+}
+
+QString monthCaption(int month)
+{
+    return QStringLiteral("　%1月分").arg(month);
+}
+
+QString printTitle(const QString &frameText, const QString &ledgerTitle, const QString &pageList,
+                   const QString &firstYearCode)
+{
+    QString own = frameText;
+    while (!own.isEmpty() && own.back().isSpace())
+        own.chop(1);
+    own = own.trimmed();
+    const QString name = ledgerTitle.trimmed();
+    if (flagOf(pageList, PageFlag::PrintNameOnly) == u'1')
+        return own.isEmpty() ? name : own;
+    static const QRegularExpression ledYear(QStringLiteral("^(令和|平成|昭和)?[0-9０-９]+年"));
+    if (name.contains(ledYear))
+        return name;
+    bool ok = false;
+    const int year = firstYearCode.left(4).toInt(&ok);
+    if (!ok || firstYearCode.size() < 8 || year < 1900)
+        return name;
+    const int monthDay = firstYearCode.mid(4, 4).toInt();
+    if (flagOf(pageList, PageFlag::EraDates) == u'1') {
+        const bool reiwa = year > 2019 || (year == 2019 && monthDay >= 501);
+        const int eraYear = reiwa ? year - 2018 : year - 1988;
+        if (eraYear >= 1)
+            return (reiwa ? QStringLiteral("令和") : QStringLiteral("平成")) + QStringLiteral("%1年度").arg(eraYear, 2, 10, QLatin1Char('0')) + name;
+    }
+    return QStringLiteral("%1年度").arg(year) + name;
+}
+
+} // namespace cashbook

@@ -1,0 +1,253 @@
+#include "print/gui/PrintController.h"
+
+#include "layout/gui/LayoutDesigner.h"
+#include "ledger/Book.h"
+#include "ledger/gui/LedgerGrid.h"
+#include "ledger/gui/WindowServices.h"
+#include "print/gui/LayoutDesignerController.h"
+#include "settings/CommonSettings.h"
+#include "util/gui/CommandRegistry.h"
+#include "util/gui/FileDialogs.h"
+#include "util/gui/MessageBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace cashbook {
+
+PrintController::PrintController(WindowServices &window, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+{
+    m_designer = new LayoutDesignerController(window, this);
+    m_designer->designerOpened = [this](LayoutDesigner &designer) { bindDesigner(designer); };
+    printerNames = [] { return QPrinterInfo::availablePrinterNames(); };
+    defaultPrinterName = [] { return QPrinterInfo::defaultPrinterName(); };
+    window.commands().bind(Command::Print, [this](const QString &control) {
+        // 印刷プレビュー and its button preview; 印刷 and its button print.
+        if (control.contains(QLatin1String("Prv")))
+            startPreview();
+        else
+            startPrint();
+    });
+    window.commands().bind(Command::PrinterSetup, [this](const QString &) {
+        if (showMessageBox(kPrinterSetupHereMessage, MsgKind::Information, {MsgButton::OK, MsgButton::Cancel}) == 1)
+            m_designer->openDesigner();
+    });
+}
+
+void PrintController::bindDesigner(LayoutDesigner &designer)
+{
+    const auto enable = [&](const QString &name, std::function<void()> run) {
+        if (QAction *a = designer.action(name)) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        }
+    };
+    enable(QStringLiteral("PrintPreview"), [this] { startPreview(); });
+    enable(QStringLiteral("Print"), [this] { startPrint(); });
+}
+
+bool PrintController::checkBeforePrint()
+{
+    Book &book = m_window.book();
+    const int kind = book.page().PaperKind;
+    // The pre-printed forms are placed at the display's own 100 %.
+    if ((isHisagoPaper(kind) || isOcrPaper(kind)) && m_window.session().dpiScale > 10000) {
+        showMessageBox(kFormsAtScaledDisplayMessage, MsgKind::Warning);
+        return false;
+    }
+    if (book.pageFlag(PageFlag::MonthDayOnly) == u'1') {
+        if (isHisagoPaper(kind) || isOcrPaper(kind)) {
+            showMessageBox(kMonthDayOnFormsMessage, MsgKind::Warning);
+            return false;
+        }
+        QComboBox *year = m_window.yearBox();
+        if (year && year->currentText().trimmed().isEmpty())
+            showMessageBox(kYearBoxEmptyWarning, MsgKind::Warning);
+    }
+    const int dateCol = book.columns().wmd();
+    if (book.table().rowCount() > 1 && book.table().cell(dateCol, 1).trimmed().isEmpty())
+        showMessageBox(kFirstRowUndatedWarning, MsgKind::Warning);
+    return true;
+}
+
+std::shared_ptr<LedgerPrintJob> PrintController::buildJob(int firstPageNumber)
+{
+    Book &book = m_window.book();
+    LedgerPrintSetup setup;
+    setup.table = &book.table();
+    setup.columns = book.columnLists();
+    // The widths the grid shows now.
+    if (LedgerGrid *grid = m_window.grid()) {
+        for (int c = 0; c < setup.columns.count() && c < grid->model()->columnCount(); ++c) {
+            const int width = grid->columnWidth(c);
+            if (width > 0 && !grid->isColumnHidden(c) && c < setup.columns.colList.size())
+                setup.columns.colList[c] = QString::number(width);
+        }
+    }
+    setup.formats = book.formats();
+    setup.page = book.page();
+    setup.frames = book.frames();
+    setup.ledgerTitle = book.displayTitle();
+    setup.firstPageNumber = firstPageNumber;
+    setup.screenScale = double(m_window.session().dpiScale) / 10000.0;
+    if (!(setup.screenScale > 0))
+        setup.screenScale = 1.0;
+    setup.sorted = book.calculationView() != LedgerView::Ledger;
+    const ComSettings &c = com();
+    setup.companyName = c.pUserName;
+    if (c.comFlag(ComFlag::AccountCodeAndTitle) == u'1') {
+        setup.accountCode = c.nDepoCode;
+        setup.accountName = c.nDepoKind;
+    } else {
+        setup.subAccountCode = c.nHojyoCode;
+        setup.sectionCode = c.pSectCode;
+    }
+    setup.ocrTextSize = c.foSizeJDL > 0 ? c.foSizeJDL : 12;
+    setup.gb773TextSize = c.foSize773 > 0 ? c.foSize773 : 12;
+    return std::make_shared<LedgerPrintJob>(std::move(setup));
+}
+
+void PrintController::startPreview()
+{
+    if (m_preview) {
+        m_preview->raise();
+        return;
+    }
+    if (!checkBeforePrint())
+        return;
+    std::shared_ptr<LedgerPrintJob> job = buildJob(1);
+    if (job->error()) {
+        showMessageBox(*job->error(), MsgKind::Warning);
+        return;
+    }
+    const QString printer = m_window.book().page().usePrinter.isEmpty() ? defaultPrinterName() : m_window.book().page().usePrinter;
+    const bool fit = com().comFlag(ComFlag::PreviewZoom) == u'S';
+    m_preview = new PrintPreviewWindow(job, printer, fit, m_window.dialogParent());
+    m_preview->setAttribute(Qt::WA_DeleteOnClose);
+    m_preview->printCurrentPage = [this](int page) { startPrint(page, page); };
+    m_preview->setWindowModality(Qt::ApplicationModal);
+    m_preview->show();
+}
+
+void PrintController::startPrint(int fromPage, int toPage)
+{
+    if (!checkBeforePrint())
+        return;
+    Book &book = m_window.book();
+    std::shared_ptr<LedgerPrintJob> job = buildJob(1);
+    if (job->error()) {
+        showMessageBox(*job->error(), MsgKind::Warning);
+        return;
+    }
+    QStringList printers = printerNames();
+    printers.append(kPdfPrinterName);
+    PrintRequest initial;
+    const QString stored = book.page().usePrinter;
+    initial.printer = printers.contains(stored) ? stored : defaultPrinterName();
+    if (!printers.contains(initial.printer))
+        initial.printer = printers.first();
+    initial.fromPage = fromPage > 0 ? fromPage : 1;
+    initial.toPage = toPage > 0 ? toPage : job->pageCount();
+    initial.moveX = book.page().pXmove;
+    initial.moveY = book.page().pYmove;
+    const QString paper = paperKindName(book.page().PaperKind)
+        + (book.page().PapOrnt == 2 ? QStringLiteral(" ヨコ") : QStringLiteral(" タテ"));
+    PrintStartDialog dialog(printers, initial, job->pageCount(), paper, m_window.dialogParent());
+    if (!runPrintDialog(dialog))
+        return;
+    const PrintRequest request = dialog.request();
+    if (request.moveX != book.page().pXmove || request.moveY != book.page().pYmove) {
+        book.page().pXmove = request.moveX;
+        book.page().pYmove = request.moveY;
+        book.setModified(true);
+    }
+    // A printer other than the one the book was printed on last: look first.
+    if (request.printer != kPdfPrinterName && !stored.isEmpty() && request.printer != stored) {
+        showMessageBox(kPrinterChangedMessage, MsgKind::Warning);
+        book.page().usePrinter = request.printer;
+        book.setModified(true);
+        startPreview();
+        return;
+    }
+    job = buildJob(request.firstPageNumber);
+    if (request.printer == kPdfPrinterName)
+        printToPdf(*job, request);
+    else
+        printToPaper(*job, request);
+}
+
+void PrintController::printToPdf(const LedgerPrintJob &job, const PrintRequest &request)
+{
+    FileDialogRequest file;
+    file.mode = FileDialogRequest::Mode::Save;
+    file.title = QStringLiteral("PDFファイルに印刷");
+    const QFileInfo book(m_window.book().path());
+    file.folder = book.absolutePath();
+    file.proposedName = (book.completeBaseName().isEmpty() ? m_window.book().displayTitle() : book.completeBaseName())
+        + QStringLiteral(".pdf");
+    file.filter = QStringLiteral("PDF(*.pdf)");
+    file.defaultSuffix = QStringLiteral("pdf");
+    const QString path = chooseFile(m_window.dialogParent(), file);
+    if (path.isEmpty())
+        return;
+    if (auto error = writeLedgerPdf(job, request.fromPage, request.toPage, path)) {
+        showMessageBox(QStringLiteral("PDFファイルを書き込めませんでした。\r") + *error, MsgKind::Error);
+        return;
+    }
+    askFirstPrintQuestion();
+}
+
+void PrintController::printToPaper(const LedgerPrintJob &job, const PrintRequest &request)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(request.printer);
+    printer.setCopyCount(request.copies);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(job.paperMillimetres(), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setDocName(job.title());
+    QPainter painter;
+    if (!printer.isValid() || !painter.begin(&printer)) {
+        showMessageBox(QStringLiteral("印刷を開始できませんでした。\rプリンター：") + request.printer, MsgKind::Error);
+        return;
+    }
+    const double scale = printer.resolution() / kPageDpi;
+    const int last = std::min(request.toPage, job.pageCount());
+    for (int p = request.fromPage; p <= last; ++p) {
+        if (p > request.fromPage && !printer.newPage())
+            break;
+        job.paintPage(painter, p, scale);
+    }
+    painter.end();
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+        showMessageBox(QStringLiteral("印刷に失敗しました。\rプリンター：") + request.printer, MsgKind::Error);
+        return;
+    }
+    m_window.book().page().usePrinter = request.printer;
+    askFirstPrintQuestion();
+}
+
+void PrintController::askFirstPrintQuestion()
+{
+    ComSettings &c = com();
+    if (c.showFlag(ShowFlag::PrintTested) == u'1')
+        return;
+    QString text;
+    if (m_window.book().pageFlag(PageFlag::PrintRowNumbers) != u'1')
+        text += QStringLiteral("行番号を印刷したい方は《設定．．．詳細設定．．．印刷．．．行番号を印刷する》にチェックマークを入れて下さい。\r");
+    if (QFileInfo(m_window.book().path()).fileName().contains(QStringLiteral("法人用")))
+        text += QStringLiteral("普通のＡ４タテ用紙を希望する方は「ファイル．．．開く」で一般用を選んでください。");
+    text += kFirstPrintQuestion;
+    if (showMessageBox(text, MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No}, MsgButton::Yes) == 6) {
+        c.setShowFlag(ShowFlag::PrintTested, u'1');
+        c.changed = true;
+    }
+}
+
+} // namespace cashbook

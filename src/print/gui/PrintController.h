@@ -1,0 +1,64 @@
+#pragma once
+
+#include "print/gui/PrintWindows.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace cashbook {
+
+class LayoutDesigner;
+class LayoutDesignerController;
+class WindowServices;
+
+inline const QString kPrinterChangedMessage =
+    QStringLiteral("プリンターが変更されています。印刷プリンターが間違っていないか確認して下さい。");
+inline const QString kPrinterSetupHereMessage = QStringLiteral(
+    "ここでは設定できません。\r《設定．．．印刷レイアウト．．．ファイル．．．プリンター設定》をご利用ください。\rOKボタンで《印刷レイアウト》を開きます。");
+inline const QString kYearBoxEmptyWarning =
+    QStringLiteral("【警告】年ボックスが空白です。印刷不良となる場合がありますのでご注意下さい。");
+inline const QString kFirstRowUndatedWarning =
+    QStringLiteral("【警告】１行目の年月日が空白です。印刷不良となる場合がありますのでご注意下さい。");
+inline const QString kMonthDayOnFormsMessage =
+    QStringLiteral("ヒサゴ用紙とＯＣＲ用紙では年月日が必要です。\r《基本設定．．．年月日は月日だけを使用》のチェックをはずして下さい。");
+inline const QString kFormsAtScaledDisplayMessage =
+    QStringLiteral("ＯＣＲ用紙の場合、ディスプレイ設定が100%以上では印刷できません。\r100%での印刷を心がけて下さい。");
+inline const QString kFirstPrintQuestion = QStringLiteral("●質問します。・・・正常に印刷されましたか？");
+
+// The ledger print: 印刷 and 印刷プレビュー from the menus, the tool buttons
+// and the layout designer, the print dialog, the preview window, the printer
+// set-up entry and the question after the first print. Opens the designer
+// through its own LayoutDesignerController.
+class PrintController final : public QObject
+{
+    Q_OBJECT
+public:
+    PrintController(WindowServices &window, QObject *parent = nullptr);
+
+    void startPreview();
+    // Shows the print dialog for pages from..to (0: all) and prints.
+    void startPrint(int fromPage = 0, int toPage = 0);
+    PrintPreviewWindow *previewWindow() const { return m_preview; }
+    LayoutDesignerController *designerController() const { return m_designer; }
+
+    // The printers offered besides "PDF" (the system's by default).
+    std::function<QStringList()> printerNames;
+    std::function<QString()> defaultPrinterName;
+
+private:
+    // The checks before a job; false stops it.
+    bool checkBeforePrint();
+    std::shared_ptr<LedgerPrintJob> buildJob(int firstPageNumber);
+    void printToPaper(const LedgerPrintJob &job, const PrintRequest &request);
+    void printToPdf(const LedgerPrintJob &job, const PrintRequest &request);
+    void askFirstPrintQuestion();
+    void bindDesigner(LayoutDesigner &designer);
+
+    WindowServices &m_window;
+    LayoutDesignerController *m_designer = nullptr;
+    QPointer<PrintPreviewWindow> m_preview;
+};
+
+} // namespace cashbook

@@ -1,0 +1,250 @@
+#include "layout/InitialLayout.h"
+#include "layout/gui/LayoutDesigner.h"
+#include "ledger/Book.h"
+#include "ledger/GspFile.h"
+#include "print/gui/LayoutDesignerController.h"
+#include "print/gui/PrintController.h"
+#include "settings/CommonSettings.h"
+#include "support/TestStartup.h"
+#include "util/gui/FileDialogs.h"
+#include "util/gui/MessageBox.h"
+#include "window/gui/MainCommands.h"
+#include "window/gui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace cashbook;
+
+namespace {
+
+struct Answers
+{
+    QStringList messages;
+    int answer = msgresult::Yes;
+    Answers()
+    {
+        setMessageBoxResponder([this](MessageDialog &d) {
+            messages << d.labelText();
+            return answer;
+        });
+    }
+    ~Answers() { setMessageBoxResponder(nullptr); }
+};
+
+// A data root whose last ledger is a yearly book of `rows` rows, 30 a page.
+class PrintWindowTest : public ::testing::Test
+{
+protected:
+    void start(int rows, int rowsPerPage = 30)
+    {
+        const QString root = m_data.path();
+        QDir().mkpath(root + QStringLiteral("/CashBox"));
+        m_path = root + QStringLiteral("/CashBox/印刷.gsp");
+        NewLedgerOptions options;
+        options.title = QStringLiteral("印刷出納帳");
+        GspBook book = newLedger(options);
+        setFlagOf(book.board.pageList, PageFlag::Closing, u'0');
+        setFlagOf(book.board.pageList, PageFlag::LastPrintedRow, u'2');
+        book.board.pageRowMax = rowsPerPage;
+        for (int r = 1; r <= rows; ++r)
+            book.appendRow({{key::wmd, QStringLiteral("08.04.10")}, {key::wtn, QStringLiteral("行%1").arg(r)},
+                            {key::wnk, QStringLiteral("100")}, {key::wym, QStringLiteral("20260410")}});
+        InitialLayoutInput input;
+        input.title = book.title;
+        input.tableWidth = 600;
+        ASSERT_TRUE(restoreInitialLayout(book.frames, input));
+        ASSERT_FALSE(writeGspFile(m_path, book, GspWriteContext{}).failed);
+        const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+        ComSettings settings = ComSettings::defaults(ctx);
+        settings.PathName = m_path;
+        ASSERT_EQ(SettingsFile(root).write(settings), SettingsFile::WriteOutcome::Written);
+        com() = ComSettings();
+        m_window = std::make_unique<MainWindow>(test::startupInput(m_program.path(), root));
+        m_window->show();
+        m_controller = m_window->findChild<PrintController *>();
+        ASSERT_TRUE(m_controller);
+        m_controller->printerNames = [] { return QStringList{QStringLiteral("事務所プリンター"), QStringLiteral("二階プリンター")}; };
+        m_controller->defaultPrinterName = [] { return QStringLiteral("事務所プリンター"); };
+    }
+
+    void TearDown() override
+    {
+        setPrintDialogResponder(nullptr);
+        setFileDialogResponder(nullptr);
+        if (m_controller && m_controller->previewWindow())
+            delete m_controller->previewWindow();
+        m_window.reset();
+    }
+
+    Book &book() { return *m_window->findChild<Book *>(); }
+
+    QTemporaryDir m_program, m_data;
+    QString m_path;
+    std::unique_ptr<MainWindow> m_window;
+    PrintController *m_controller = nullptr;
+};
+
+void sendKey(QWidget *w, int key)
+{
+    QTest::keyClick(w, Qt::Key(key));
+}
+
+} // namespace
+
+TEST_F(PrintWindowTest, ThePreviewTurnsPagesByItsButtonsAndKeys)
+{
+    Answers answers;
+    start(65);
+    QAction *menu = m_window->commands().action(QStringLiteral("PrintPrv"));
+    ASSERT_TRUE(menu && menu->isEnabled());
+    menu->trigger();
+    PrintPreviewWindow *preview = m_controller->previewWindow();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("印刷プレビュー"));
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->currentPage(), 1);
+    // 65 rows and the grand total row at 30 a page: three pages.
+    EXPECT_FALSE(preview->action(QStringLiteral("First"))->isEnabled());
+    EXPECT_TRUE(preview->action(QStringLiteral("Next"))->isEnabled());
+    sendKey(preview, Qt::Key_PageDown);
+    EXPECT_EQ(preview->currentPage(), 2);
+    sendKey(preview, Qt::Key_End);
+    EXPECT_EQ(preview->currentPage(), 3);
+    EXPECT_FALSE(preview->action(QStringLiteral("Last"))->isEnabled());
+    sendKey(preview, Qt::Key_PageDown);
+    EXPECT_EQ(preview->currentPage(), 3);
+    sendKey(preview, Qt::Key_PageUp);
+    EXPECT_EQ(preview->currentPage(), 2);
+    sendKey(preview, Qt::Key_Home);
+    EXPECT_EQ(preview->currentPage(), 1);
+    preview->action(QStringLiteral("Last"))->trigger();
+    EXPECT_EQ(preview->currentPage(), 3);
+
+    // Actual size: one screen pixel per page pixel; fit: the page inside the window.
+    preview->action(QStringLiteral("Actual"))->trigger();
+    EXPECT_DOUBLE_EQ(preview->scale(), 1.0);
+    EXPECT_EQ(preview->pageImage().size(), QSize(794, 1123));
+    preview->resize(600, 500);
+    preview->action(QStringLiteral("Fit"))->trigger();
+    EXPECT_LT(preview->scale(), 0.5);
+    EXPECT_LE(preview->pageImage().height(), preview->scrollArea()->viewport()->height());
+
+    // Remembered for the next preview.
+    preview->action(QStringLiteral("Remember"))->trigger();
+    EXPECT_EQ(com().comFlag(ComFlag::PreviewZoom), u'S');
+    EXPECT_EQ(answers.messages.value(0), QStringLiteral("画面のサイズで次回から表示します。"));
+    sendKey(preview, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(m_controller->previewWindow() && m_controller->previewWindow()->isVisible());
+    EXPECT_EQ(com().PrintFormWidth, 600);
+
+    m_window->commands().action(QStringLiteral("PrintPrvBtn"))->trigger();
+    ASSERT_TRUE(m_controller->previewWindow());
+    EXPECT_TRUE(m_controller->previewWindow()->fitMode());
+}
+
+TEST_F(PrintWindowTest, PrintingToPdfWritesTheChosenPagesAndAsksAfterTheFirstPrint)
+{
+    Answers answers;
+    start(65);
+    const QString pdf = m_data.filePath(QStringLiteral("out.pdf"));
+    PrintRequest seen;
+    setPrintDialogResponder([&](PrintStartDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("印刷開始"));
+        EXPECT_EQ(d.toBox()->value(), 3);
+        EXPECT_EQ(d.toBox()->maximum(), 3);
+        d.printerBox()->setCurrentText(kPdfPrinterName);
+        d.fromBox()->setValue(2);
+        d.firstNumberBox()->setValue(10);
+        d.moveXBox()->setValue(5);
+        seen = d.request();
+        return true;
+    });
+    setFileDialogResponder([&](const FileDialogRequest &r) {
+        EXPECT_EQ(r.mode, FileDialogRequest::Mode::Save);
+        return pdf;
+    });
+    m_window->commands().action(QStringLiteral("Print1"))->trigger();
+    EXPECT_EQ(seen.fromPage, 2);
+    EXPECT_EQ(seen.toPage, 3);
+    ASSERT_TRUE(QFile::exists(pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+    // The changed fine position is kept with the book.
+    EXPECT_EQ(book().page().pXmove, 5);
+    EXPECT_TRUE(book().isModified());
+    // The first print asks whether it came out right; yes remembers the answer.
+    ASSERT_FALSE(answers.messages.isEmpty());
+    EXPECT_TRUE(answers.messages.last().contains(QStringLiteral("正常に印刷されましたか")));
+    EXPECT_EQ(com().showFlag(ShowFlag::PrintTested), u'1');
+}
+
+TEST_F(PrintWindowTest, AnotherPrinterThanLastTimeIsWarnedOfAndPreviewed)
+{
+    Answers answers;
+    start(10);
+    book().page().usePrinter = QStringLiteral("事務所プリンター");
+    setPrintDialogResponder([](PrintStartDialog &d) {
+        EXPECT_TRUE(d.fromBox()->isReadOnly()); // one page
+        d.printerBox()->setCurrentText(QStringLiteral("二階プリンター"));
+        return true;
+    });
+    m_window->commands().action(QStringLiteral("PrintBtn"))->trigger();
+    EXPECT_EQ(answers.messages.value(0), kPrinterChangedMessage);
+    ASSERT_TRUE(m_controller->previewWindow());
+    EXPECT_TRUE(m_controller->previewWindow()->isVisible());
+}
+
+TEST_F(PrintWindowTest, TooFewRowsPerPageAreRefusedAndACancelledDialogPrintsNothing)
+{
+    Answers answers;
+    start(10, 1);
+    m_window->commands().action(QStringLiteral("PrintPrv"))->trigger();
+    EXPECT_EQ(answers.messages.value(0), kTooFewRowsMessage);
+    EXPECT_FALSE(m_controller->previewWindow());
+
+    book().page().pageRowMax = 30;
+    bool asked = false;
+    setPrintDialogResponder([&](PrintStartDialog &) {
+        asked = true;
+        return false;
+    });
+    setFileDialogResponder([](const FileDialogRequest &) {
+        ADD_FAILURE() << "no file is asked for";
+        return QString();
+    });
+    m_window->commands().action(QStringLiteral("Print1"))->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(answers.messages.size(), 1);
+}
+
+TEST_F(PrintWindowTest, TheDesignerPrintsAndThePrinterSetupEntryOpensIt)
+{
+    Answers answers;
+    start(10);
+    answers.answer = msgresult::OK;
+    m_window->commands().action(QStringLiteral("InitPrinter2"))->trigger();
+    EXPECT_EQ(answers.messages.value(0), kPrinterSetupHereMessage);
+    LayoutDesigner *designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    QAction *preview = designer->action(QStringLiteral("PrintPreview"));
+    ASSERT_TRUE(preview && preview->isEnabled());
+    EXPECT_TRUE(designer->action(QStringLiteral("Print"))->isEnabled());
+    preview->trigger();
+    ASSERT_TRUE(m_controller->previewWindow());
+    delete m_controller->previewWindow();
+    designer->close();
+    QApplication::processEvents();
+}

@@ -1,0 +1,112 @@
+#include "ledger/GspFile.h"
+#include "print/render/LedgerPrint.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace cashbook;
+
+namespace {
+
+// A plain A4 book of 40 rows, 10 a page, whose only frame is the table:
+// left 50, top 100, 600 × 300 page pixels.
+struct Fixture
+{
+    GspBook book;
+    Fixture()
+    {
+        book = newLedger(NewLedgerOptions{});
+        for (int r = 1; r <= 40; ++r)
+            book.appendRow({{key::wmd, QStringLiteral("08.04.10")}, {key::wtn, QStringLiteral("行%1").arg(r)},
+                            {key::wnk, QStringLiteral("100")}, {key::wym, QStringLiteral("20260410")}});
+        book.board.pageRowMax = 10;
+        const int k = *book.frames.createFrame(bmpkind::Text, wakukind::MainTable, FrameFontDefaults{});
+        FrameRecord &table = book.frames[k];
+        table.wkPointMax = 2;
+        table.SenWidth = 1;
+        table.wakuPoint[0] = {50, 100};
+        table.wakuPoint[1] = {650, 400};
+    }
+
+    LedgerPrintSetup setup() const
+    {
+        LedgerPrintSetup s;
+        s.table = &book.table;
+        s.columns = book.columnLists();
+        s.formats = book.formats;
+        s.page = book.board;
+        s.frames = book.frames;
+        s.ledgerTitle = QStringLiteral("出納帳");
+        return s;
+    }
+};
+
+QImage pageImage(const LedgerPrintJob &job, int page)
+{
+    QImage image(job.paper().pageSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    job.paintPage(painter, page, 1.0);
+    return image;
+}
+
+// The first column from the left with a dark pixel on a row.
+int firstDark(const QImage &image, int y)
+{
+    for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) < 100)
+            return x;
+    }
+    return -1;
+}
+
+int redPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(LedgerPrint, EvenPagesMirrorTheMarginsWhenAsked)
+{
+    Fixture f;
+    setFlagOf(f.book.board.pageList, PageFlag::MirrorMargins, u'1');
+    const LedgerPrintJob job(f.setup());
+    ASSERT_FALSE(job.error());
+    ASSERT_EQ(job.pageCount(), 5); // 40 rows and the grand total row: 10, then 9 a page
+    // The table's outline at half its height: x 50 on odd pages; on even pages
+    // its left margin becomes its right one, 794 − 650 = 144.
+    EXPECT_NEAR(firstDark(pageImage(job, 1), 250), 50, 2);
+    EXPECT_NEAR(firstDark(pageImage(job, 2), 250), 144, 2);
+    EXPECT_NEAR(firstDark(pageImage(job, 3), 250), 50, 2);
+
+    setFlagOf(f.book.board.pageList, PageFlag::MirrorMargins, u'0');
+    EXPECT_NEAR(firstDark(pageImage(LedgerPrintJob(f.setup()), 2), 250), 50, 2);
+}
+
+TEST(LedgerPrint, TheFinePositionMovesThePage)
+{
+    Fixture f;
+    f.book.board.pXmove = 100; // 10 mm right: 37.8 page pixels
+    f.book.board.pYmove = -50;
+    const LedgerPrintJob job(f.setup());
+    EXPECT_NEAR(firstDark(pageImage(job, 1), 250), 88, 2);
+}
+
+TEST(LedgerPrint, RulesTakeTheRowKindColoursWithPageFlag24)
+{
+    Fixture f;
+    // Colour 10: the rule after the last row; stored as $00BBGGRR.
+    f.book.board.selLineColor[10] = 0x0000FF;
+    EXPECT_EQ(redPixels(pageImage(LedgerPrintJob(f.setup()), 5)), 0);
+    setFlagOf(f.book.board.pageList, PageFlag::RowColoursInPrint, u'1');
+    EXPECT_GT(redPixels(pageImage(LedgerPrintJob(f.setup()), 5)), 300);
+}
