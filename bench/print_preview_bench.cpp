@@ -4,6 +4,7 @@
 
 #include "layout/InitialLayout.h"
 #include "print/gui/PrintWindows.h"
+#include "util/MemoryReuse.h"
 
 #include <QApplication>
 
@@ -57,6 +58,7 @@ BENCHMARK(turnPage)->Arg(0)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    cashbook::keepFreedMemoryForReuse();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -298,14 +298,14 @@ std::optional<int> createPictureFrame(FrameTable &frames, const QString &path, c
 
 QString textLineLimitMessage()
 {
-    return QStringLiteral("行数が %1 を越えました。行を削除して下さい。").arg(kMaxTextLines);
+    return QStringLiteral("行数が %1 を越えました。行を削除して下さい。").arg(kMaxEditedTextLines);
 }
 
 bool setFrameText(FrameRecord &r, QStringList lines)
 {
-    const bool cut = lines.size() > kMaxTextLines;
+    const bool cut = lines.size() > kMaxEditedTextLines;
     if (cut)
-        lines = lines.mid(0, kMaxTextLines);
+        lines = lines.mid(0, kMaxEditedTextLines);
     r.StrRec = lines;
     r.MojiStr = lines.join(QStringLiteral("\r\n"));
     r.MLineMax = int(lines.size());

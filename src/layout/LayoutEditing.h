@@ -83,9 +83,9 @@ std::optional<int> createPictureFrame(FrameTable &frames, const QString &path, c
 
 // --- Text ---
 
-inline constexpr int kMaxTextLines = 99;
+inline constexpr int kMaxEditedTextLines = 99;
 QString textLineLimitMessage();
-// The lines become the frame text; more than kMaxTextLines are cut. Returns
+// The lines become the frame text; more than kMaxEditedTextLines are cut. Returns
 // whether lines were cut.
 bool setFrameText(FrameRecord &record, QStringList lines);
 QStringList frameTextLines(const FrameRecord &record);

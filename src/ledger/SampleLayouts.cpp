@@ -71,6 +71,13 @@ void addSampleLayout(FrameTable &frames, const QString &title, int pageWidth, in
     const int bottom = pageHeight - margin;
     const int tableLeft = graphic ? margin + 60 : margin;
 
+    // The standard frames first, at their fixed indexes: table, title, page
+    // number, month label.
+    if (const auto k = frames.createFrame(bmpkind::Rectangle, wakukind::MainTable, fontOf(kGothic, 10))) {
+        FrameRecord &r = frames[*k];
+        setCorners(r, tableLeft, margin + 64, right, bottom - (graphic ? 40 : 0), pageWidth, pageHeight);
+        r.SenWidth = 2;
+    }
     if (FrameRecord *t = textFrame(frames, wakukind::Title, kMincho, graphic ? 24 : 20, title)) {
         setCorners(*t, pageWidth / 2 - 180, margin, pageWidth / 2 + 180, margin + 48, pageWidth, pageHeight);
         t->MojiXset = 1; // centred
@@ -81,6 +88,16 @@ void addSampleLayout(FrameTable &frames, const QString &title, int pageWidth, in
             t->GrdEndColor = 0xFFBF00; // sky blue
             t->GrdButton = 1;
             t->FontStyle = 1;
+            // Its own pale band with a dashed rounded outline: nothing can lie
+            // under the title, which prints second.
+            setCorners(*t, pageWidth / 2 - 200, margin - 6, pageWidth / 2 + 200, margin + 54, pageWidth, pageHeight);
+            t->SubKind = 1; // rounded
+            t->SmaruAngleH = 16;
+            t->tParent = 0;
+            t->BackColor = 0xFFF0E0; // pale blue
+            t->sParent = 0;
+            t->SenColor = 0xB08040;
+            t->SenStyle = 1; // dashed
         }
     }
     if (FrameRecord *p = textFrame(frames, wakukind::PageNumber, kGothic, 10, QStringLiteral("No. 1"))) {
@@ -90,29 +107,8 @@ void addSampleLayout(FrameTable &frames, const QString &title, int pageWidth, in
     if (FrameRecord *m = textFrame(frames, wakukind::MonthLabel, kMincho, 11, QStringLiteral("　４月分"))) {
         setCorners(*m, tableLeft, margin + 14, tableLeft + 120, margin + 34, pageWidth, pageHeight);
     }
-    if (const auto k = frames.createFrame(bmpkind::Rectangle, wakukind::MainTable, fontOf(kGothic, 10))) {
-        FrameRecord &r = frames[*k];
-        setCorners(r, tableLeft, margin + 64, right, bottom - (graphic ? 40 : 0), pageWidth, pageHeight);
-        r.SenWidth = 2;
-    }
     if (!graphic)
         return;
-
-    // A band of gradation behind the title.
-    if (const auto k = frames.createFrame(bmpkind::RoundedRectangle, wakukind::User, fontOf(kGothic, 10))) {
-        FrameRecord &r = frames[*k];
-        setCorners(r, pageWidth / 2 - 200, margin - 6, pageWidth / 2 + 200, margin + 54, pageWidth, pageHeight);
-        r.Sub2Kind = -3;
-        r.tParent = 0;
-        r.GrdColor = 0xFFF0E0;    // pale blue
-        r.GrdEndColor = 0xFFFFFF; // white
-        r.GrdButton = 0;
-        r.SmaruAngleH = 16;
-        r.SenColor = 0xB08040;
-        r.SenStyle = 1; // dashed
-    }
-    // The title above its band: frames print in index order.
-    std::swap(frames[0], frames[frames.count - 1]);
 
     // A dashed rule under the title and a dash-dot rule above the foot.
     if (const auto k = frames.createFrame(bmpkind::VHLine, wakukind::User, fontOf(kGothic, 10))) {

@@ -112,10 +112,6 @@ struct [[nodiscard]] PrintPagination
 
 PrintPagination paginateLedger(const PrintSource &source);
 
-// The page number text: the first run of digits of the frame's text (right
-// blanks and line breaks removed) is replaced by the number; a text without
-// digits gets the number appended.
-QString printedPageNumberText(const QString &frameText, int number);
 // The number printed on a page of the job: page + first − 1 when a first page number of 2 or more was given.
 int printedPageNumber(int page, int firstPageNumber);
 

@@ -1,3 +1,4 @@
+#include "layout/PageNumberText.h"
 #include "ledger/LedgerTable.h"
 #include "print/PrintPagination.h"
 
@@ -356,12 +357,12 @@ TEST(PrintPagination, PageNumberTextReplacesTheFirstDigits)
         {QString(), 7, QStringLiteral("7")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(printedPageNumberText(c.text, c.number), c.expected) << c.text.toStdString();
+        EXPECT_EQ(pageNumberText(c.text, c.number), c.expected) << c.text.toStdString();
     // Page 3 of a job whose first page number is 10.
     EXPECT_EQ(printedPageNumber(3, 10), 12);
     EXPECT_EQ(printedPageNumber(3, 1), 3);
     EXPECT_EQ(printedPageNumber(3, 0), 3);
-    EXPECT_EQ(printedPageNumberText(QStringLiteral("No.1"), printedPageNumber(3, 10)), QStringLiteral("No.12"));
+    EXPECT_EQ(pageNumberText(QStringLiteral("No.1"), printedPageNumber(3, 10)), QStringLiteral("No.12"));
 }
 
 TEST(PrintPagination, TitleByPageFlag6)

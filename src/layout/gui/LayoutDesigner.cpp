@@ -238,6 +238,9 @@ void LayoutDesigner::reportLayoutProblems()
     bool title = false, table = false;
     for (int i = 0; i < m_frames.count; ++i) {
         title = title || m_frames[i].wakuKind == wakukind::Title;
+        // The table prints first, under every other frame.
+        if (m_frames[i].wakuKind == wakukind::MainTable && !table && i != 0)
+            showMessageBox(QStringLiteral("表ののIndex番号をゼロにしてください。"), MsgKind::Warning);
         table = table || m_frames[i].wakuKind == wakukind::MainTable;
     }
     if (title && (table || m_frames.count == 0))

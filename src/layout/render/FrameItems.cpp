@@ -1,5 +1,6 @@
 #include "layout/render/FrameItems.h"
 
+#include "layout/PageNumberText.h"
 #include "layout/render/BoxItem.h"
 #include "layout/render/LineItem.h"
 #include "layout/render/PictureItem.h"
@@ -138,17 +139,6 @@ std::unique_ptr<LayoutItem> textItem(const FrameRecord &r, const FrameItemOption
 }
 
 } // namespace
-
-QString pageNumberText(const QString &text, int page)
-{
-    QString body = text;
-    while (body.endsWith(QLatin1Char('\n')) || body.endsWith(QLatin1Char('\r')))
-        body.chop(1);
-    qsizetype end = body.size();
-    while (end > 0 && body.at(end - 1).isDigit())
-        --end;
-    return body.left(end) + QString::number(page);
-}
 
 std::unique_ptr<LayoutItem> itemForFrame(const FrameRecord &r, const FrameItemOptions &options)
 {

@@ -30,8 +30,4 @@ std::unique_ptr<LayoutItem> itemForFrame(const FrameRecord &record, const FrameI
 // page of the given size (page pixels).
 LayoutLayer layerForFrames(const FrameTable &frames, QSize page, const FrameItemOptions &options = {});
 
-// The text of a page-number frame for a page: its trailing digits replaced
-// by the number (appended when it has none).
-QString pageNumberText(const QString &text, int page);
-
 } // namespace cashbook

@@ -1,5 +1,6 @@
 #include "print/render/LedgerPrint.h"
 
+#include "layout/PageNumberText.h"
 #include "layout/render/FrameItems.h"
 #include "layout/render/PageOutput.h"
 #include "layout/render/TextFrameItem.h"
@@ -319,7 +320,7 @@ LayoutLayer LedgerPrintJob::tableLayer(int pageNumber) const
                 break;
             }
             case wakukind::PageNumber: {
-                text->text = printedPageNumberText(r.MojiStr, number);
+                text->text = pageNumberText(r.MojiStr, number);
                 QFont font(printFamily(text->fontFamily));
                 font.setPixelSize(std::max(1, int(std::lround(text->pointSize * kPageDpi / 72.0))));
                 item->bounds.setHeight(int(std::ceil(QFontMetricsF(font).height())) + 4);

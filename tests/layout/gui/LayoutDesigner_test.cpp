@@ -1054,6 +1054,17 @@ TEST_F(LayoutDesignerTest, ALayoutWithoutTitleOrTableIsReported)
     }
 }
 
+TEST_F(LayoutDesignerTest, ATableNotAtIndexZeroIsReported)
+{
+    ASSERT_NE(text, 0);
+    frames[box].wakuKind = quint8(wakukind::Title);
+    frames[text].wakuKind = quint8(wakukind::MainTable);
+    LayoutDesigner &d = open();
+    messages.clear();
+    d.reportLayoutProblems();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("表ののIndex番号をゼロにしてください。")});
+}
+
 TEST_F(LayoutDesignerTest, MakingAFrameOpaqueKeepsItsFormerBackgroundAndUndoRestoresIt)
 {
     frames[box].tParent = 1;

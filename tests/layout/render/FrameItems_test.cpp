@@ -1,3 +1,4 @@
+#include "layout/PageNumberText.h"
 #include "layout/render/FrameItems.h"
 
 #include "layout/render/BoxItem.h"
@@ -115,7 +116,10 @@ TEST(FrameItems, EachKindBecomesItsItem)
 TEST(FrameItems, APageNumberFrameShowsThePage)
 {
     EXPECT_EQ(pageNumberText(QStringLiteral("No. 12\r\n"), 3), QStringLiteral("No. 3"));
-    EXPECT_EQ(pageNumberText(QStringLiteral("頁 "), 7), QStringLiteral("頁 7"));
+    // The designer shows what printing gives: trailing blanks go, the first
+    // run of digits (not the last) takes the number.
+    EXPECT_EQ(pageNumberText(QStringLiteral("頁 "), 7), QStringLiteral("頁7"));
+    EXPECT_EQ(pageNumberText(QStringLiteral("第1頁"), 3), QStringLiteral("第3頁"));
     FrameRecord r = frameAt(bmpkind::Text, 0, 0, 60, 20);
     r.wakuKind = wakukind::PageNumber;
     r.MojiStr = QStringLiteral("P-1\r\n");

@@ -157,6 +157,9 @@ TEST(LayoutDesignerController, TheRefitModeRebuildsTheLayoutAndCloses)
         GspBook book = newLedger(NewLedgerOptions{});
         book.title = QStringLiteral("見本");
         addSampleLayout(book.frames, book.title, 794, 1123, SampleLayoutStyle::Graphic);
+        // A layout of an older file: the standard frames out of their places.
+        std::swap(book.frames[0], book.frames[book.frames.count - 1]);
+        std::swap(book.frames[1], book.frames[book.frames.count - 2]);
         ASSERT_FALSE(writeGspFile(path, book, GspWriteContext{}).failed);
     }
     const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
@@ -171,7 +174,7 @@ TEST(LayoutDesignerController, TheRefitModeRebuildsTheLayoutAndCloses)
     w.show();
     Book &book = *w.findChild<Book *>();
     ASSERT_GT(book.frames().count, 4);
-    // The sample's title is not among the first frames.
+    // The title is not among the first frames.
     ASSERT_NE(book.frames()[1].wakuKind, wakukind::Title);
     const int userFrames = [&] {
         int n = 0;

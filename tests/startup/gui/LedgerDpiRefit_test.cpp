@@ -29,6 +29,9 @@ TEST(LedgerDpiRefit, ALedgerFromAnotherScaleHasItsLayoutRefitted)
         book.title = QStringLiteral("見本");
         book.board.pxpInch = 96;
         addSampleLayout(book.frames, book.title, 794, 1123, SampleLayoutStyle::Graphic);
+        // A layout of an older file: the standard frames out of their places.
+        std::swap(book.frames[0], book.frames[book.frames.count - 1]);
+        std::swap(book.frames[1], book.frames[book.frames.count - 2]);
         ASSERT_FALSE(writeGspFile(path, book, GspWriteContext{}).failed);
     }
     const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
@@ -48,7 +51,7 @@ TEST(LedgerDpiRefit, ALedgerFromAnotherScaleHasItsLayoutRefitted)
     MainWindow w(input);
     w.show();
     Book &book = *w.findChild<Book *>();
-    ASSERT_NE(book.frames()[1].wakuKind, wakukind::Title); // the sample's own order
+    ASSERT_NE(book.frames()[1].wakuKind, wakukind::Title); // the older file's order
     const QString scaleMessage = QStringLiteral("Windowsのフォントスケール(DPI)が変更されています。\r"
                                                 "現金出納帳を最小幅に調整しましたのでセル間隔や印刷レイアウトをご確認ください。");
     QTRY_VERIFY_WITH_TIMEOUT(messages.contains(scaleMessage), 10000);
