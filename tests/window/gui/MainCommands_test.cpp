@@ -184,6 +184,9 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::SearchSummary,    Command::AllAccountSummary,  Command::SummariseByColumn, Command::DeleteByColumn,
         Command::SortByAccount,    Command::SortBySubAccount,   Command::SortByColumn,     Command::SortByDate,
         Command::SortByAccountLinked, Command::AllAccountSummaryLinked,
+        Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
+        Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
+        Command::RestoreDepositColumnFile,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
@@ -344,6 +347,9 @@ TEST_F(MainCommandsTest, MarkAndYearCodeTogglesWarnWhenSwitchedOff)
 TEST_F(MainCommandsTest, SettingsTogglesFollowAndWriteTheirFlag)
 {
     struct Case { const char *id; ComFlag position; };
+    // 年月日をフル使用（預金） runs only while a deposit book is shown: here it
+    // is made available as the deposit book would make it.
+    act("fullYmd")->setEnabled(true);
     for (const Case &c : {Case{"kmkCurPos", ComFlag::CursorPerAccount}, Case{"fullYmd", ComFlag::FullDepositDates}}) {
         for (const QChar start : {u'0', u'1'}) {
             com().setComFlag(c.position, start);
