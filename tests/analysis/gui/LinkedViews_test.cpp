@@ -84,6 +84,7 @@ public:
         c.PathName = ledgerPath;
         c.KamokuName = accountList;
         c.gKouzaCount = 3;
+        c.useKouzaName = QStringLiteral("A銀行");
         ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
 
         setMessageBoxResponder([this](MessageDialog &d) {
@@ -318,6 +319,26 @@ TEST_F(LinkedViewsWindowTest, TheSortOffersToSaveFirstAndTheColumnCountsMustMatc
         EXPECT_EQ(messages, QStringList{QStringLiteral("現金出納帳と預金出納帳の列数が一致しないので使用できません。")})
             << id;
         EXPECT_TRUE(table() == opened);
+    }
+}
+
+TEST_F(LinkedViewsWindowTest, RefusedWhileADepositBookIsShown)
+{
+    action("Deposit1")->trigger();
+    ASSERT_EQ(window->book().kind(), LedgerKind::Deposit);
+    const LedgerTable deposit = table();
+    setViewDialogResponder([](QDialog &) {
+        ADD_FAILURE() << "no dialog on a deposit book";
+        return int(QDialog::Rejected);
+    });
+    for (const char *id : {"KamokuSortGY", "KamokuAllGY"}) {
+        messages.clear();
+        chooseFromDataMenu(id);
+        EXPECT_EQ(messages,
+                  QStringList{QStringLiteral("預金出納帳では利用できません。現金出納帳画面に変更してからご利用下さい。")})
+            << id;
+        EXPECT_TRUE(table() == deposit);
+        EXPECT_EQ(window->book().kind(), LedgerKind::Deposit);
     }
 }
 
