@@ -1,6 +1,7 @@
 #include "analysis/LinkedViews.h"
 
 #include "analysis/SortViews.h"
+#include "ledger/DateColumn.h"
 #include "settings/CommonSettings.h"
 #include "util/CommaText.h"
 #include "util/FileIo.h"
@@ -126,7 +127,10 @@ LinkedReadResult readLinkedBooks(const QList<BankAccount> &chosen, const LinkedR
             r.failed = true;
             return r;
         }
-        r.books.append({account.yKouzaName, read.book->table.rowsFrom(1)});
+        LedgerTable table = read.book->table;
+        if (context.shownModes && context.shownModes->era != ctx.modes.era)
+            showDateColumn(table, ColumnMap(context.depositKeys), *context.shownModes, context.era);
+        r.books.append({account.yKouzaName, table.rowsFrom(1)});
     }
     return r;
 }

@@ -77,6 +77,9 @@ struct LinkedReadContext
     QStringList depositKeys;   // cellListY.ini
     GridColumnFormats formats; // cellProp.ini
     EraSettings era;
+    // The calendar of the cash book: a book kept in the other one has its
+    // dates shown in the cash book's, as when it is opened.
+    std::optional<DateModes> shownModes;
 };
 
 struct [[nodiscard]] LinkedReadResult

@@ -98,6 +98,7 @@ Linked linkedBooks(QStringList &args, const CliLedger &ledger, bool cashBook, co
         l.firstListedAccount = list.accounts.first().yKouzaName;
     LinkedReadContext ctx;
     ctx.workingRoot = root;
+    ctx.shownModes = DateModes::fromPageFlags(ledger.pageList.isEmpty() ? kNewLedgerPageList : ledger.pageList);
     ctx.depositKeys = l.depositKeys;
     setDefaultNumberSwitches(ctx.formats, ColumnIndex(ctx.depositKeys));
     if (files.readDepositProperties(ctx.formats, int(ctx.depositKeys.size())).damaged)

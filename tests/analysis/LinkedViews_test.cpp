@@ -265,6 +265,24 @@ TEST_F(LinkedFiles, BooksAreReadWithTheirDataRows)
     EXPECT_EQ(r.rows[1], sumRow(2, "201", "旅費", "", "8,300"));
 }
 
+TEST_F(LinkedFiles, ABookInTheOtherCalendarShowsTheCashBooksDates)
+{
+    const BankAccountListRead list = readBankAccountList(dir.path(), 3);
+    DateModes era;
+    era.era = true;
+    ctx.shownModes = era;
+    // B銀行 keeps Western dates; an era-dated cash book shows them as 令和.
+    const LinkedReadResult read = readLinkedBooks(list.accounts.mid(1, 1), ctx);
+    ASSERT_FALSE(read.failed);
+    ASSERT_EQ(read.books.size(), 1);
+    EXPECT_EQ(read.books[0].rows[1].value(1), QStringLiteral("08.04.08"));
+    EXPECT_EQ(read.books[0].rows[1].value(9), QStringLiteral("20260408"));
+    // A Western cash book leaves them as they are.
+    ctx.shownModes = DateModes{};
+    const LinkedReadResult western = readLinkedBooks(list.accounts.mid(1, 1), ctx);
+    EXPECT_EQ(western.books.value(0).rows.value(1).value(1), QStringLiteral("2026.04.08"));
+}
+
 TEST_F(LinkedFiles, AMissingBookFailsTheWholeRead)
 {
     const BankAccountListRead list = readBankAccountList(dir.path(), 3);

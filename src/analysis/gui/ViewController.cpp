@@ -462,6 +462,7 @@ void ViewController::linkedView(bool sort)
     setDefaultNumberSwitches(ctx.formats, ColumnIndex(keys));
     (void)ColumnSettingsFiles(session.workingRoot).readDepositProperties(ctx.formats, int(keys.size()));
     ctx.era = EraSettings::fromCom(com());
+    ctx.shownModes = DateModes::fromPageFlags(book.pageList());
     const LinkedReadResult read = readLinkedBooks(chosen, ctx);
     for (const QString &message : read.messages)
         showMessageBox(message, read.failed ? MsgKind::Error : MsgKind::Warning);
