@@ -25,6 +25,9 @@ inline const QString kMonthDayOnFormsMessage =
     QStringLiteral("ヒサゴ用紙とＯＣＲ用紙では年月日が必要です。\r《基本設定．．．年月日は月日だけを使用》のチェックをはずして下さい。");
 inline const QString kFormsAtScaledDisplayMessage =
     QStringLiteral("ＯＣＲ用紙の場合、ディスプレイ設定が100%以上では印刷できません。\r100%での印刷を心がけて下さい。");
+inline const QString kDisplayScaleChangedMessage = QStringLiteral(
+    "Windowsのスケール（DPI）が変更されため利用できません。\r印刷を使うには一旦終了してやり直して下さい。");
+inline const QString kPaperChangedMessage = QStringLiteral("印刷用紙が変更されたので今回は印刷できません。");
 inline const QString kFirstPrintQuestion = QStringLiteral("●質問します。・・・正常に印刷されましたか？");
 
 // The ledger print: 印刷 and 印刷プレビュー from the menus, the tool buttons
@@ -46,8 +49,17 @@ public:
     // The printers offered besides "PDF" (the system's by default).
     std::function<QStringList()> printerNames;
     std::function<QString()> defaultPrinterName;
+    // The display scale now (dpiScale form); the session's scale is the one at start.
+    std::function<qint64()> currentDpiScale;
+
+    // "プリンター設定" of the designer: the system's printer dialog on the
+    // book's printer and paper; the chosen printer is stored with the book.
+    void setUpPrinter();
 
 private:
+    // The display scale and the paper kind must be those the layout was made
+    // for; false stops (a changed paper opens the designer to look at it).
+    bool checkStartAllowed();
     // The checks before a job; false stops it.
     bool checkBeforePrint();
     std::shared_ptr<LedgerPrintJob> buildJob(int firstPageNumber);
@@ -59,6 +71,7 @@ private:
     WindowServices &m_window;
     LayoutDesignerController *m_designer = nullptr;
     QPointer<PrintPreviewWindow> m_preview;
+    int m_openedPaperKind = 0; // the paper kind of the book as it was opened
 };
 
 } // namespace cashbook

@@ -4,6 +4,7 @@
 #include "ledger/GspFile.h"
 #include "print/gui/LayoutDesignerController.h"
 #include "print/gui/PrintController.h"
+#include "print/gui/PrinterSettings.h"
 #include "settings/CommonSettings.h"
 #include "support/TestStartup.h"
 #include "util/gui/FileDialogs.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -92,6 +95,12 @@ protected:
     std::unique_ptr<MainWindow> m_window;
     PrintController *m_controller = nullptr;
 };
+
+// A message as written, without the line breaks the message box adds.
+QString flat(QString text)
+{
+    return text.remove(u'\r').remove(u'\n');
+}
 
 void sendKey(QWidget *w, int key)
 {
@@ -245,6 +254,87 @@ TEST_F(PrintWindowTest, TheDesignerPrintsAndThePrinterSetupEntryOpensIt)
     preview->trigger();
     ASSERT_TRUE(m_controller->previewWindow());
     delete m_controller->previewWindow();
+    designer->close();
+    QApplication::processEvents();
+}
+
+TEST_F(PrintWindowTest, AChangedDisplayScaleOrPaperKindStopsPrinting)
+{
+    Answers answers;
+    start(10);
+    m_controller->currentDpiScale = [] { return qint64(12500); };
+    m_window->commands().action(QStringLiteral("PrintPrv"))->trigger();
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_EQ(flat(answers.messages.value(0)), flat(kDisplayScaleChangedMessage));
+    EXPECT_FALSE(m_controller->previewWindow());
+    EXPECT_FALSE(m_controller->designerController()->designer());
+
+    // The paper changed after the book was opened: the designer opens, nothing prints.
+    m_controller->currentDpiScale = nullptr;
+    book().page().PaperKind = 2;
+    bool asked = false;
+    setPrintDialogResponder([&](PrintStartDialog &) {
+        asked = true;
+        return false;
+    });
+    m_window->commands().action(QStringLiteral("Print1"))->trigger();
+    ASSERT_EQ(answers.messages.size(), 2);
+    EXPECT_EQ(flat(answers.messages.value(1)), kPaperChangedMessage);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(m_controller->previewWindow());
+    LayoutDesigner *designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    // Its own print entries refuse alike.
+    designer->action(QStringLiteral("PrintPreview"))->trigger();
+    EXPECT_EQ(flat(answers.messages.value(2)), kPaperChangedMessage);
+    EXPECT_FALSE(m_controller->previewWindow());
+    designer->close();
+    QApplication::processEvents();
+
+    // Back on the paper it was opened with, the preview opens.
+    book().page().PaperKind = 0;
+    m_window->commands().action(QStringLiteral("PrintPrv"))->trigger();
+    EXPECT_TRUE(m_controller->previewWindow());
+}
+
+TEST_F(PrintWindowTest, ThePrinterSetupOfTheDesignerStoresTheChosenPrinter)
+{
+    Answers answers;
+    start(10);
+    // Five printers were installed when the book was printed last; two are now.
+    book().page().prtIndex = 5;
+    book().page().PapOrnt = 2;
+    book().setModified(false);
+    answers.answer = msgresult::OK;
+    m_window->commands().action(QStringLiteral("InitPrinter2"))->trigger();
+    LayoutDesigner *designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(book().page().prtIndex, -1);
+    QAction *setup = designer->action(QStringLiteral("PrinterSetup"));
+    ASSERT_TRUE(setup && setup->isEnabled());
+
+    bool shown = false;
+    setPrinterDialogResponder([&](QPrinter &printer) {
+        shown = true;
+        // The dialog shows the book's paper.
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        return std::optional<QString>(QStringLiteral("二階プリンター"));
+    });
+    book().setModified(false);
+    setup->trigger();
+    setPrinterDialogResponder(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(book().page().prtIndex, 1);
+    EXPECT_EQ(book().page().usePrinter, QStringLiteral("二階プリンター"));
+    EXPECT_TRUE(book().isModified());
+
+    // A cancelled dialog changes nothing.
+    book().setModified(false);
+    setPrinterDialogResponder([](QPrinter &) { return std::optional<QString>(); });
+    setup->trigger();
+    setPrinterDialogResponder(nullptr);
+    EXPECT_EQ(book().page().prtIndex, 1);
+    EXPECT_FALSE(book().isModified());
     designer->close();
     QApplication::processEvents();
 }
