@@ -1,5 +1,6 @@
 #include "print/render/LedgerPrint.h"
 
+#include "print/PaperFonts.h"
 #include "print/PrinterPaper.h"
 
 #include "layout/PageNumberText.h"
@@ -575,6 +576,9 @@ LayoutLayer LedgerPrintJob::fixedFormLayer(int pageNumber) const
         T = b.top;
         fontName = fontNameOf(frame);
     }
+    // The forms take only the fonts their columns and readers are made for.
+    const bool fixedPitch = QFontDatabase::hasFamily(fontName) ? QFontDatabase::isFixedPitch(fontName) : looksFixedPitch(fontName);
+    fontName = checkPrintFontForPaper(kind, fontName, fixedPitch).font;
     LayoutLayer layer;
     layer.bounds = QRect(QPoint(0, 0), pageSize);
     auto sheet = std::make_unique<SheetItem>();
