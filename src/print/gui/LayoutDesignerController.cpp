@@ -95,14 +95,14 @@ LayoutDesignerController::LayoutDesignerController(WindowServices &window, QObje
     window.commands().bind(Command::PrintLayout, [this](const QString &) { openDesigner(); });
 }
 
-void LayoutDesignerController::openDesigner()
+void LayoutDesignerController::openDesigner(bool toPrint)
 {
     if (m_designer) {
         m_designer->raise();
         m_designer->activateWindow();
         return;
     }
-    m_designer = createDesigner(false, false, false);
+    m_designer = createDesigner(false, false, false, toPrint);
     m_designer->show();
     m_designer->reportMissingPictures();
     m_designer->reportLayoutProblems();
@@ -122,7 +122,7 @@ void LayoutDesignerController::refitLayout(bool columnsDragged, bool scaleChange
     com().setShowFlag(ShowFlag::LayoutRefit, u'0');
 }
 
-LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool columnsDragged, bool scaleChanged)
+LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool columnsDragged, bool scaleChanged, bool toPrint)
 {
     Book &book = m_window.book();
     const PageRecord &record = book.page();
@@ -196,6 +196,7 @@ LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool column
         target->page().inLineWidth = rules.width;
     };
 
+    setup.openedToPrint = toPrint;
     setup.refit = refit;
     setup.refitColumnsDragged = columnsDragged;
     setup.refitScaleChanged = scaleChanged;

@@ -36,15 +36,22 @@ PrintController::PrintController(WindowServices &window, QObject *parent)
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? dpiScaleFor(qRound(screen->logicalDotsPerInch())) : window.session().dpiScale;
     };
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setObjectName(QStringLiteral("closeTimer"));
+    m_closeTimer->setSingleShot(true);
+    connect(m_closeTimer, &QTimer::timeout, this, [this] {
+        if (!m_designerForPrint)
+            return;
+        m_designerForPrint = false;
+        if (LayoutDesigner *designer = m_designer->designer())
+            designer->close();
+    });
     // The layout of a book is made for the paper it was opened with.
     m_openedPaperKind = window.book().page().PaperKind;
     connect(&window.book(), &Book::bookReplaced, this, [this] { m_openedPaperKind = m_window.book().page().PaperKind; });
     window.commands().bind(Command::Print, [this](const QString &control) {
         // 印刷プレビュー and its button preview; 印刷 and its button print.
-        if (control.contains(QLatin1String("Prv")))
-            startPreview();
-        else
-            startPrint();
+        runFromCommand(control.contains(QLatin1String("Prv")));
     });
     window.commands().bind(Command::PrinterSetup, [this](const QString &) {
         if (showMessageBox(kPrinterSetupHereMessage, MsgKind::Information, {MsgButton::OK, MsgButton::Cancel}) == 1)
@@ -70,6 +77,32 @@ void PrintController::bindDesigner(LayoutDesigner &designer)
         page.prtIndex = index;
         m_window.book().setModified(true);
     }
+}
+
+void PrintController::runFromCommand(bool preview)
+{
+    if (!checkStartAllowed())
+        return;
+    // The layout is looked at on the way to the printer; it closes after the job.
+    if (!m_designer->designer()) {
+        m_designer->openDesigner(true);
+        m_designerForPrint = m_designer->designer() != nullptr;
+    }
+    m_dialogCancelled = false;
+    if (preview)
+        startPreview();
+    else
+        startPrint();
+    if (m_preview)
+        connect(m_preview, &QObject::destroyed, this, [this] { jobEnded(500); });
+    else
+        jobEnded(m_dialogCancelled ? 100 : 500);
+}
+
+void PrintController::jobEnded(int closeDelay)
+{
+    if (m_designerForPrint)
+        m_closeTimer->start(closeDelay);
 }
 
 void PrintController::setUpPrinter()
@@ -217,8 +250,10 @@ void PrintController::startPrint(int fromPage, int toPage)
     const QString paper = paperKindName(book.page().PaperKind)
         + (book.page().PapOrnt == 2 ? QStringLiteral(" ヨコ") : QStringLiteral(" タテ"));
     PrintStartDialog dialog(printers, initial, job->pageCount(), paper, m_window.dialogParent());
-    if (!runPrintDialog(dialog))
+    if (!runPrintDialog(dialog)) {
+        m_dialogCancelled = true;
         return;
+    }
     const PrintRequest request = dialog.request();
     if (request.moveX != book.page().pXmove || request.moveY != book.page().pYmove) {
         book.page().pXmove = request.moveX;

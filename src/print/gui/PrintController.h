@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -45,6 +46,9 @@ public:
     void startPrint(int fromPage = 0, int toPage = 0);
     PrintPreviewWindow *previewWindow() const { return m_preview; }
     LayoutDesignerController *designerController() const { return m_designer; }
+    // Closes the designer the print command opened: 500 ms after the job (or
+    // the preview) ended, 100 ms after a cancelled print dialog.
+    QTimer *closeTimer() const { return m_closeTimer; }
 
     // The printers offered besides "PDF" (the system's by default).
     std::function<QStringList()> printerNames;
@@ -57,6 +61,9 @@ public:
     void setUpPrinter();
 
 private:
+    // 印刷 and 印刷プレビュー of the menus and tool buttons: through the designer, which closes after the job.
+    void runFromCommand(bool preview);
+    void jobEnded(int closeDelay);
     // The display scale and the paper kind must be those the layout was made
     // for; false stops (a changed paper opens the designer to look at it).
     bool checkStartAllowed();
@@ -72,6 +79,9 @@ private:
     LayoutDesignerController *m_designer = nullptr;
     QPointer<PrintPreviewWindow> m_preview;
     int m_openedPaperKind = 0; // the paper kind of the book as it was opened
+    QTimer *m_closeTimer = nullptr;
+    bool m_designerForPrint = false; // the print command opened the designer
+    bool m_dialogCancelled = false;  // the last print dialog was cancelled
 };
 
 } // namespace cashbook

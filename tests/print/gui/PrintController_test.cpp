@@ -17,7 +17,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrinter>
+#include <QTimer>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -335,6 +337,44 @@ TEST_F(PrintWindowTest, ThePrinterSetupOfTheDesignerStoresTheChosenPrinter)
     setPrinterDialogResponder(nullptr);
     EXPECT_EQ(book().page().prtIndex, 1);
     EXPECT_FALSE(book().isModified());
+    designer->close();
+    QApplication::processEvents();
+}
+
+TEST_F(PrintWindowTest, ThePrintCommandGoesThroughTheDesignerWhichClosesAfterTheJob)
+{
+    Answers answers;
+    start(10);
+    // Preview: the designer opens under it and closes half a second after the preview.
+    m_window->commands().action(QStringLiteral("PrintPrv"))->trigger();
+    QPointer<LayoutDesigner> designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(m_controller->previewWindow());
+    EXPECT_FALSE(m_controller->closeTimer()->isActive());
+    sendKey(m_controller->previewWindow(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_controller->previewWindow());
+    EXPECT_TRUE(m_controller->closeTimer()->isActive());
+    EXPECT_EQ(m_controller->closeTimer()->interval(), 500);
+    QTRY_VERIFY_WITH_TIMEOUT(!designer, 2000);
+
+    // A cancelled print dialog closes it after 100 ms.
+    setPrintDialogResponder([](PrintStartDialog &) { return false; });
+    m_window->commands().action(QStringLiteral("Print1"))->trigger();
+    designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(m_controller->closeTimer()->interval(), 100);
+    QTRY_VERIFY_WITH_TIMEOUT(!designer, 2000);
+
+    // The designer opened by hand stays after its own preview.
+    answers.answer = msgresult::OK;
+    m_window->commands().action(QStringLiteral("InitPrinter2"))->trigger();
+    designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    designer->action(QStringLiteral("PrintPreview"))->trigger();
+    ASSERT_TRUE(m_controller->previewWindow());
+    m_controller->previewWindow()->close();
+    QTest::qWait(700);
+    EXPECT_TRUE(designer);
     designer->close();
     QApplication::processEvents();
 }
