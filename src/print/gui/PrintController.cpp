@@ -240,7 +240,8 @@ void PrintController::startPrint(int fromPage, int toPage)
     printers.append(kPdfPrinterName);
     PrintRequest initial;
     const QString stored = book.page().usePrinter;
-    initial.printer = printers.contains(stored) ? stored : defaultPrinterName();
+    // The stored printer by its name as the system spells it.
+    initial.printer = choosePrinter(printers, stored, defaultPrinterName()).name;
     if (!printers.contains(initial.printer))
         initial.printer = printers.first();
     initial.fromPage = fromPage > 0 ? fromPage : 1;
@@ -261,7 +262,8 @@ void PrintController::startPrint(int fromPage, int toPage)
         book.setModified(true);
     }
     // A printer other than the one the book was printed on last: look first.
-    if (request.printer != kPdfPrinterName && !stored.isEmpty() && request.printer != stored) {
+    if (request.printer != kPdfPrinterName && !stored.isEmpty()
+        && request.printer.compare(stored, Qt::CaseInsensitive) != 0) {
         showMessageBox(kPrinterChangedMessage, MsgKind::Warning);
         book.page().usePrinter = request.printer;
         book.setModified(true);

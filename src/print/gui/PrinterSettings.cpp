@@ -16,6 +16,19 @@ PrinterDialogResponder &responder()
 }
 } // namespace
 
+PrinterPaperList printerPapers(const QString &printerName)
+{
+    PrinterPaperList list;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull())
+        return list;
+    for (const QPageSize &size : info.supportedPageSizes()) {
+        list.names << size.name();
+        list.codes << size.windowsId();
+    }
+    return list;
+}
+
 bool printerIsMonochrome(const QString &printerName)
 {
     if (printerName.isEmpty())

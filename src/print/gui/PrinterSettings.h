@@ -15,6 +15,15 @@ namespace cashbook {
 // usePrinter; a printer that prints no colour makes monoColor 0.
 void writePaperIntoPrinter(QPrinter &printer, PageRecord &page);
 
+// The papers a printer offers ("プリンタ用紙一覧"), with the paper code of
+// each (0 where the system knows none; paperCodeAt makes that A4).
+struct PrinterPaperList
+{
+    QStringList names;
+    QList<int> codes;
+};
+PrinterPaperList printerPapers(const QString &printerName);
+
 // Whether the system says the printer prints in grey only.
 bool printerIsMonochrome(const QString &printerName);
 

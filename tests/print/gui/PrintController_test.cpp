@@ -378,3 +378,20 @@ TEST_F(PrintWindowTest, ThePrintCommandGoesThroughTheDesignerWhichClosesAfterThe
     designer->close();
     QApplication::processEvents();
 }
+
+TEST_F(PrintWindowTest, TheStoredPrinterIsFoundWhateverItsCase)
+{
+    Answers answers;
+    start(10);
+    m_controller->printerNames = [] { return QStringList{QStringLiteral("Office Laser"), QStringLiteral("Colour Jet")}; };
+    m_controller->defaultPrinterName = [] { return QStringLiteral("Colour Jet"); };
+    book().page().usePrinter = QStringLiteral("office laser");
+    QString offered;
+    setPrintDialogResponder([&](PrintStartDialog &d) {
+        offered = d.printerBox()->currentText();
+        return false;
+    });
+    m_window->commands().action(QStringLiteral("Print1"))->trigger();
+    EXPECT_EQ(offered, QStringLiteral("Office Laser"));
+    EXPECT_TRUE(answers.messages.isEmpty());
+}

@@ -43,3 +43,13 @@ TEST(PrinterSettings, TheBooksPaperGoesIntoThePrinter)
         EXPECT_EQ(page.usePrinter, QStringLiteral("前のプリンター"));
     }
 }
+
+TEST(PrinterSettings, APrinterThatIsNotInstalledOffersNoPaperAndPrintsInColour)
+{
+    const PrinterPaperList papers = printerPapers(QStringLiteral("どこにもないプリンター"));
+    EXPECT_TRUE(papers.names.isEmpty());
+    EXPECT_TRUE(papers.codes.isEmpty());
+    // The settings then store A4.
+    EXPECT_EQ(paperCodeAt(papers.codes, 0), 9);
+    EXPECT_FALSE(printerIsMonochrome(QStringLiteral("どこにもないプリンター")));
+}
