@@ -72,10 +72,14 @@ void PrintController::bindDesigner(LayoutDesigner &designer)
     enable(QStringLiteral("PrinterSetup"), [this] { setUpPrinter(); });
     // A stored printer that is no longer installed: the default printer.
     PageRecord &page = m_window.book().page();
-    const int index = validPrinterIndex(page.prtIndex, int(printerNames().size()));
+    const QStringList printers = printerNames();
+    const int index = validPrinterIndex(page.prtIndex, int(printers.size()));
     if (index != page.prtIndex) {
         page.prtIndex = index;
         m_window.book().setModified(true);
+    } else if (index >= 0 && page.usePrinter.isEmpty()) {
+        // Otherwise the stored index names the printer.
+        page.usePrinter = printers.at(index);
     }
 }
 

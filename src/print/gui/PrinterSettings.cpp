@@ -54,6 +54,11 @@ void writePaperIntoPrinter(QPrinter &printer, PageRecord &page)
     printer.setPageLayout(QPageLayout(size, paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer.setColorMode(paper.monochrome ? QPrinter::GrayScale : QPrinter::Color);
+    // A book without a design grid gets the standard one.
+    if (page.PaneGridW == 0) {
+        page.PaneGridW = 10;
+        page.PaneGridH = 10;
+    }
 }
 
 PrinterDialogResponder setPrinterDialogResponder(PrinterDialogResponder r)

@@ -12,7 +12,8 @@ namespace cashbook {
 
 // Writes the book's paper (size, orientation, colour mode) into a printer,
 // the page filling the paper without margins. The printer's name goes into
-// usePrinter; a printer that prints no colour makes monoColor 0.
+// usePrinter; a printer that prints no colour makes monoColor 0. A book
+// without a design grid gets one of 10 × 10.
 void writePaperIntoPrinter(QPrinter &printer, PageRecord &page);
 
 // The papers a printer offers ("プリンタ用紙一覧"), with the paper code of

@@ -339,6 +339,15 @@ TEST_F(PrintWindowTest, ThePrinterSetupOfTheDesignerStoresTheChosenPrinter)
     EXPECT_FALSE(book().isModified());
     designer->close();
     QApplication::processEvents();
+
+    // A stored index within the list names the printer of a book that has none.
+    book().page().usePrinter.clear();
+    m_window->commands().action(QStringLiteral("InitPrinter2"))->trigger();
+    ASSERT_TRUE(m_controller->designerController()->designer());
+    EXPECT_EQ(book().page().prtIndex, 1);
+    EXPECT_EQ(book().page().usePrinter, QStringLiteral("二階プリンター"));
+    m_controller->designerController()->designer()->close();
+    QApplication::processEvents();
 }
 
 TEST_F(PrintWindowTest, ThePrintCommandGoesThroughTheDesignerWhichClosesAfterTheJob)

@@ -42,6 +42,20 @@ TEST(PrinterSettings, TheBooksPaperGoesIntoThePrinter)
         // A file printer has no name: the book keeps its printer.
         EXPECT_EQ(page.usePrinter, QStringLiteral("前のプリンター"));
     }
+    // The design grid: 0 wide becomes 10 × 10, another one stays.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    PageRecord page;
+    page.PaneGridW = 0;
+    page.PaneGridH = 3;
+    writePaperIntoPrinter(printer, page);
+    EXPECT_EQ(page.PaneGridW, 10);
+    EXPECT_EQ(page.PaneGridH, 10);
+    page.PaneGridW = 8;
+    page.PaneGridH = 5;
+    writePaperIntoPrinter(printer, page);
+    EXPECT_EQ(page.PaneGridW, 8);
+    EXPECT_EQ(page.PaneGridH, 5);
 }
 
 TEST(PrinterSettings, APrinterThatIsNotInstalledOffersNoPaperAndPrintsInColour)
