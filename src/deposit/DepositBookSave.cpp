@@ -9,6 +9,25 @@
 
 namespace cashbook {
 
+Result storeDepositBookSettings(const QString &writtenPath, const QStringList &keys, QList<BankAccount> &accounts,
+                                const DepositSaveContext &ctx)
+{
+    const QString name = QFileInfo(writtenPath).completeBaseName();
+    for (BankAccount &a : accounts) {
+        if (a.yKouzaName == name) {
+            a.yCodeData = toCommaText(keys);
+            a.yDepoTitle = ctx.title;
+        }
+    }
+    const QString list = QDir(ctx.workingRoot).filePath(kBankAccountFileName);
+    if (const Result listWritten = writeBankAccountFile(list, accounts, ctx.version); listWritten.failed())
+        return listWritten;
+    if (const std::optional<FileError> error =
+            ColumnSettingsFiles(ctx.workingRoot).writeDepositProperties(ctx.formats, int(keys.size())))
+        return Result::failure(depositCannotSaveMessage(error->path));
+    return Result::success();
+}
+
 DepositSaveResult saveDepositBook(const QString &path, const DepositBook &book, QList<BankAccount> &accounts,
                                   const DepositSaveContext &ctx)
 {
@@ -22,24 +41,9 @@ DepositSaveResult saveDepositBook(const QString &path, const DepositBook &book, 
         return result;
     }
 
-    const QString name = QFileInfo(result.writtenPath).completeBaseName();
-    for (BankAccount &a : accounts) {
-        if (a.yKouzaName == name) {
-            a.yCodeData = toCommaText(book.keys);
-            a.yDepoTitle = ctx.title;
-        }
-    }
-    const QString list = QDir(ctx.workingRoot).filePath(kBankAccountFileName);
-    const Result listWritten = writeBankAccountFile(list, accounts, ctx.version);
-    if (listWritten.failed()) {
+    if (const Result stored = storeDepositBookSettings(result.writtenPath, book.keys, accounts, ctx); !stored) {
         result.failed = true;
-        result.messages.append({MsgKind::Error, listWritten.message()});
-        return result;
-    }
-    if (const std::optional<FileError> error =
-            ColumnSettingsFiles(ctx.workingRoot).writeDepositProperties(ctx.formats, int(book.keys.size()))) {
-        result.failed = true;
-        result.messages.append({MsgKind::Error, depositCannotSaveMessage(error->path)});
+        result.messages.append({MsgKind::Error, stored.message()});
         return result;
     }
 

@@ -33,6 +33,11 @@ struct [[nodiscard]] DepositSaveResult
 // whose name is the file's base name takes the key list and the title, the
 // list and cellProp.ini are stored, and the backup copy follows when asked
 // for. A failed book write stops before anything else is written.
+// What follows a written book: the account named by the file takes `keys`
+// and the title, the bank account list and cellProp.ini are stored.
+Result storeDepositBookSettings(const QString &writtenPath, const QStringList &keys, QList<BankAccount> &accounts,
+                                const DepositSaveContext &ctx);
+
 DepositSaveResult saveDepositBook(const QString &path, const DepositBook &book, QList<BankAccount> &accounts,
                                   const DepositSaveContext &ctx);
 

@@ -31,6 +31,14 @@ QList<ControlAvailability> commandAvailability(const AvailabilityState &s)
         c("hiGoukei", Command::PeriodTotals, daily),
         c("dTransfer", Command::CarryForward, daily),
         c("MakeNewpage", Command::NextMonthPage, !yearly),
+        c("makeOutLine", Command::TransferToDeposit, !s.depositShown),
+        c("makeInLine", Command::TransferToDeposit, !s.depositShown),
+        c("MakeOutLineBtn", Command::TransferToDeposit, !s.depositShown),
+        c("MakeInLineBtn", Command::TransferToDeposit, !s.depositShown),
+        c("SelLineAdd", Command::TransferSelectedRows, !s.depositShown),
+        c("SelLineAddBtn", Command::TransferSelectedRows, !s.depositShown),
+        c("yRenewal", Command::RenewDepositBook, s.depositShown),
+        c("fullYmd", Command::ToggleFullDepositDates, s.depositShown),
     };
 }
 

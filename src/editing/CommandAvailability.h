@@ -16,6 +16,7 @@ struct AvailabilityState
     bool summaryShown = false;  // a summary view is shown (データ: 元に戻す(&U) unticked)
     bool cellSelected = false;  // the grid has a current cell
     bool clipboardHasText = false;
+    bool depositShown = false;  // a deposit book is on screen, not the cash book
 };
 
 struct ControlAvailability
@@ -30,7 +31,9 @@ struct ControlAvailability
 // only while a sort or a summary is shown), cut and copy while a cell is
 // selected, paste while the clipboard holds text, and the 更新 menu by the
 // closing period: yearly only 前年度繰越; monthly 月の合計・累計, 前月繰越 and
-// 次月の新ページを作成; daily 日の合計・累計, 前日繰越 and 次月の新ページを作成.
+// 次月の新ページを作成; daily 日の合計・累計, 前日繰越 and 次月の新ページを作成;
+// the transfers only while the cash book is shown, 預金出納帳の更新 and
+// 年月日をフル使用（預金） only while a deposit book is.
 QList<ControlAvailability> commandAvailability(const AvailabilityState &state);
 
 } // namespace cashbook

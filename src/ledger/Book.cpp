@@ -90,6 +90,7 @@ Result Book::open(const QString &path, const GspReadContext &ctx, BookOpenDetail
     details.lastDatedRow = read.lastDatedRow;
     details.eraBox = read.eraBox;
 
+    m_kind = LedgerKind::Cash;
     m_file = std::move(*read.book);
     m_lists = m_file.columnLists();
     m_columns = ColumnMap(m_lists.codeList);
@@ -108,6 +109,63 @@ Result Book::open(const QString &path, const GspReadContext &ctx, BookOpenDetail
     setModified(false);
     Q_EMIT bookReplaced();
     Q_EMIT rowCountChanged(m_table.rowCount());
+    return Result::success();
+}
+
+Result Book::openDeposit(const QString &path, const DepositOpenInput &input, BookOpenDetails &details)
+{
+    DepositReadContext ctx;
+    ctx.keys = input.lists.codeList;
+    ctx.formats = input.formats;
+    ctx.modes = input.modes;
+    ctx.yearBox = input.yearBox;
+    ctx.eraBox = input.eraBox;
+    ctx.era = input.era;
+    DepositReadResult read = readDepositFile(path, ctx, input.showReadErrorMessage);
+    for (const DepositMessage &m : read.messages)
+        details.messages.append(GspMessage{m.kind, m.text});
+    if (!read.book) {
+        m_readError = true;
+        return Result::failure(readFailedMessage(QFileInfo(path).fileName(), LedgerKind::Deposit));
+    }
+    details.modified = read.modified;
+    details.lastDatedRow = 1;
+    details.eraBox = EraBox::Empty;
+
+    m_calcState = CalculationState();
+    m_kind = LedgerKind::Deposit;
+    m_lists = input.lists;
+    m_file.setColumns(m_lists);
+    m_file.title = input.title;
+    m_columns = ColumnMap(m_lists.codeList);
+    m_table.replaceContents(std::move(read.book->table));
+    m_formats = input.formats;
+    applyDecimalPlaces();
+    m_path = path;
+    m_readError = read.readError;
+    startGeneration(false);
+    setModified(false);
+    Q_EMIT bookReplaced();
+    Q_EMIT rowCountChanged(m_table.rowCount());
+    return Result::success();
+}
+
+DepositBook Book::depositContent() const
+{
+    return DepositBook{m_lists.codeList, m_table};
+}
+
+Result Book::saveDeposit(const QString &path, const QList<int> &widths, const QString &versionText,
+                         QList<GspMessage> &messages)
+{
+    m_saveError = true;
+    storeColumnWidths(m_lists, widths);
+    const DepositWriteResult written = writeDepositFile(path, depositContent(), DepositWriteContext{versionText});
+    for (const DepositMessage &m : written.messages)
+        messages.append(GspMessage{m.kind, m.text});
+    if (written.failed)
+        return Result::failure(written.messages.isEmpty() ? depositCannotSaveMessage(path) : QString());
+    m_saveError = false;
     return Result::success();
 }
 
@@ -176,7 +234,7 @@ CalculationResult Book::startNew(const NewBookOptions &options, int charWidth)
 {
     const Amount balance = m_columns.wzk() > 0 ? lastRowBalance(m_table, m_columns) : Amount();
     setModified(false);
-    if (m_file.frames.count == 0 || m_lists.codeList.isEmpty())
+    if (m_kind == LedgerKind::Cash && (m_file.frames.count == 0 || m_lists.codeList.isEmpty()))
         setColumnLists(defaultCashColumns(options.dpiScale, pageFlags().is(PageFlag::EraDates, u'0')), charWidth);
 
     m_path = options.path;
@@ -206,6 +264,7 @@ CalculationResult Book::startNew(const NewBookOptions &options, int charWidth)
     title.eraDates = rows.eraDates;
     title.yearBox = options.yearBox;
     title.row1Date = m_columns.wmd() > 0 ? m_table.cell(m_columns.wmd(), 1) : QString();
+    title.depositFileName = m_path;
     m_file.title = buildLedgerTitle(title);
     return calculation;
 }

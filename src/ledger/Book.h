@@ -4,6 +4,7 @@
 #include "ledger/BalanceCalculation.h"
 #include "ledger/ColumnCatalogue.h"
 #include "ledger/ColumnLists.h"
+#include "ledger/DepositFile.h"
 #include "ledger/GspFile.h"
 #include "ledger/LedgerTable.h"
 #include "ledger/RowSnapshot.h"
@@ -38,7 +39,23 @@ struct NewBookOptions
     QString titleBox; // the title box, for the title
 };
 
-// The book on screen: a cash book (later also one account's deposit book).
+// What opening a deposit book takes besides its path: its columns from
+// cellListY.ini, its number formats from cellProp.ini, the dates' calendar
+// and the title of its account.
+struct DepositOpenInput
+{
+    ColumnLists lists;
+    GridColumnFormats formats;
+    DateModes modes;
+    QString yearBox;
+    EraBox eraBox = EraBox::Empty;
+    EraSettings era;
+    QString title;
+    // Backup and old copies are opened to look at: no read-error message.
+    bool showReadErrorMessage = true;
+};
+
+// The book on screen: the cash book or one account's deposit book.
 // It owns everything of the open ledger: its rows, the totals bar row, the page
 // record and flags, the frames, the column lists and formats, the path, the
 // calculation state and the modified / read-error / save-error flags. Views
@@ -51,6 +68,8 @@ public:
     ~Book() override;
 
     LedgerKind kind() const { return m_kind; }
+    // A new ledger of the other kind follows (a switch whose file is missing).
+    void setKind(LedgerKind kind) { m_kind = kind; }
 
     // Row 0 holds the column titles, column 0 the row numbers.
     LedgerTable &table() { return m_table; }
@@ -101,6 +120,9 @@ public:
 
     CalculationState &calculationState() { return m_calcState; }
 
+    // The grid's widths into the column lists (stored with the column file).
+    void storeWidths(const QList<int> &widths) { storeColumnWidths(m_lists, widths); }
+
     // An empty cash book with the default columns and 15 rows, shown until a
     // file is opened.
     void showEmpty(qint64 dpiScale, int charWidth);
@@ -108,6 +130,18 @@ public:
     // Reads a cash book file. On failure nothing of the book changes but the
     // read-error flag; `details.messages` tell why.
     Result open(const QString &path, const GspReadContext &ctx, BookOpenDetails &details);
+
+    // Reads a deposit book with the deposit columns. The cash book's page
+    // record stays: its flags (calendar, decimals, closing) rule the deposit
+    // book too, which stores none. A damaged file is shown with the
+    // read-error flag set (never saved over); a missing one fails.
+    Result openDeposit(const QString &path, const DepositOpenInput &input, BookOpenDetails &details);
+    // The rows as a deposit book file holds them.
+    DepositBook depositContent() const;
+    // Writes the deposit book's rows to `path` (".gsp" given ".csv"); the
+    // grid's widths go into the deposit column lists.
+    Result saveDeposit(const QString &path, const QList<int> &widths, const QString &versionText,
+                       QList<GspMessage> &messages);
 
     // Writes the book to `path` with the grid's current column widths.
     Result save(const QString &path, const QList<int> &widths, const GspWriteContext &ctx,

@@ -8,11 +8,19 @@ using namespace cashbook;
 
 namespace {
 
-QStringList enabledIds(const AvailabilityState &state)
+bool isDepositCommand(Command command)
+{
+    return command == Command::TransferToDeposit || command == Command::TransferSelectedRows
+        || command == Command::RenewDepositBook || command == Command::ToggleFullDepositDates;
+}
+
+// The enabled controls; those that follow the book shown (cash or deposit)
+// are checked on their own.
+QStringList enabledIds(const AvailabilityState &state, bool depositCommands = false)
 {
     QStringList out;
     for (const ControlAvailability &a : commandAvailability(state))
-        if (a.enabled)
+        if (a.enabled && isDepositCommand(a.command) == depositCommands)
             out << a.controlId;
     return out;
 }
@@ -63,4 +71,14 @@ TEST(CommandAvailability, UndoClipboardAndViewItems)
         EXPECT_EQ(enabledIds(c.state), c.enabled) << c.name;
     for (const ControlAvailability &a : commandAvailability(AvailabilityState{}))
         EXPECT_NE(a.command, Command::None) << qPrintable(a.controlId);
+}
+
+TEST(CommandAvailability, TransfersWithTheCashBookRenewalWithADepositBook)
+{
+    AvailabilityState s;
+    s.depositShown = false;
+    EXPECT_EQ(enabledIds(s, true), (QStringList{"makeOutLine", "makeInLine", "MakeOutLineBtn", "MakeInLineBtn",
+                                                "SelLineAdd", "SelLineAddBtn"}));
+    s.depositShown = true;
+    EXPECT_EQ(enabledIds(s, true), (QStringList{"yRenewal", "fullYmd"}));
 }

@@ -297,6 +297,8 @@ void EditingController::fillAccountCodes()
 
 void EditingController::onEnterPressed(int col, int row)
 {
+    if (m_enterInterceptor && m_enterInterceptor(col, row))
+        return;
     Book &book = m_window.book();
     lookUpCodes(col, row);
     if (row >= 1 && col == book.columns().wmd() && !book.table().cell(col, row).isEmpty()) {
@@ -392,6 +394,8 @@ bool EditingController::onCursorKey(int key, Qt::KeyboardModifiers modifiers)
     Book &book = m_window.book();
     switch (key) {
     case Qt::Key_Tab:
+        if (m_enterInterceptor && m_enterInterceptor(col, row))
+            return true;
         if (book.pageFlag(PageFlag::QuantityTimesPrice) == u'1' || col == book.columns().wte() || col == book.columns().wsr())
             runQuantityFormula(row);
         // Tab moves as Enter does, then one column on.

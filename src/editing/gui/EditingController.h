@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace cashbook {
 
 class WindowServices;
@@ -26,10 +28,18 @@ public:
 
     // The account list of the open book, read by the dividend commands.
     void setAccountList(const QList<AccountEntry> &accounts) { m_accounts = accounts; }
+    const QList<AccountEntry> &accountList() const { return m_accounts; }
     void setDescriptionList(const QList<DescriptionEntry> &descriptions) { m_descriptions = descriptions; }
     void setClientList(const QList<ClientEntry> &clients) { m_clients = clients; }
     // Reads one account's sub-account list for the sub-account cells.
     void setSubAccountLoader(SubAccountLoader loader) { m_loadSubAccounts = std::move(loader); }
+
+    // A prepared transfer takes Enter and Tab on its row before anything else
+    // of them runs; the routine tells whether it took the key.
+    void setEnterInterceptor(std::function<bool(int col, int row)> interceptor)
+    {
+        m_enterInterceptor = std::move(interceptor);
+    }
 
 private:
     void bindCommands();
@@ -64,6 +74,7 @@ private:
     QList<DescriptionEntry> m_descriptions;
     QList<ClientEntry> m_clients;
     SubAccountLoader m_loadSubAccounts;
+    std::function<bool(int col, int row)> m_enterInterceptor;
 };
 
 } // namespace cashbook

@@ -112,6 +112,7 @@ void RowCommandsController::refreshAvailability()
     state.cellSelected = m_window.grid()->currentRow() >= 1;
     const QClipboard *clipboard = QGuiApplication::clipboard();
     state.clipboardHasText = clipboard && !clipboard->text().isEmpty();
+    state.depositShown = book.kind() == LedgerKind::Deposit;
     for (const ControlAvailability &a : commandAvailability(state)) {
         if (QAction *action = commands.action(a.controlId))
             action->setEnabled(a.enabled && commands.isBound(a.command));

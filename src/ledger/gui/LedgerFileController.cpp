@@ -3,6 +3,7 @@
 #include "ledger/Book.h"
 #include "ledger/ColumnSettingsFile.h"
 #include "ledger/DateColumn.h"
+#include "ledger/DepositFile.h"
 #include "ledger/LedgerFileRules.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/LedgerTableModel.h"
@@ -106,12 +107,18 @@ void LedgerFileController::bindCommands()
     c.bind(Command::ClearFileHistory, [this](const QString &) { clearFileHistory(); });
     c.bind(Command::ExitWithoutSaving, [this](const QString &) { exitWithoutSaving(); });
     c.bind(Command::Exit, [this](const QString &) { m_window.dialogParent()->close(); });
+    c.bind(Command::RestoreDepositColumnFile, [this](const QString &) { restoreDepositColumnFile(); });
 }
 
 // The book's path is also the settings' last ledger and data folder.
 void LedgerFileController::setLedgerPath(const QString &path)
 {
     m_window.book().setPath(path);
+    if (m_window.book().kind() == LedgerKind::Deposit) {
+        com().BankPathName = QDir::toNativeSeparators(path);
+        com().BankDir = nativeDir(path);
+        return;
+    }
     com().PathName = QDir::toNativeSeparators(path);
     com().DataDir = nativeDir(path);
 }
@@ -245,6 +252,13 @@ Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
     Book &book = m_window.book();
     const QString root = workingRoot();
     ComSettings &c = com();
+    if (book.kind() == LedgerKind::Deposit && mode != OpenMode::StartUp && mode != OpenMode::Switch) {
+        if (mode == OpenMode::History) {
+            warn(kHistoryDepositRefusal);
+            return Result::failure();
+        }
+        return openDepositByDialog(mode);
+    }
 
     QString folder = c.DataDir;
     if (!QFileInfo(folder).isDir()) {
@@ -252,6 +266,7 @@ Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
         if (!QFileInfo(folder).isDir()) {
             if (mode == OpenMode::StartUp)
                 warn(folderMissingAtStartMessage(QDir::toNativeSeparators(folder)));
+            book.setKind(LedgerKind::Cash); // a new cash book takes the place of the missing one
             newLedger(true);
             return Result::failure();
         }
@@ -259,6 +274,8 @@ Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
     }
 
     QString path = mode == OpenMode::History ? c.BfileName.at(size_t(qBound(0, historyIndex, 3))) : c.PathName;
+    // The path of the settings is stored with native separators.
+    path = QDir::fromNativeSeparators(path);
     if (isCsvPathForCash(path)) {
         warn(kConvertCsvMessage);
         path.clear();
@@ -292,11 +309,13 @@ Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
     if (path.isEmpty()) {
         warn(kNoFileNameMessage, MsgKind::Information);
         c.changed = false;
+        book.setKind(LedgerKind::Cash);
         newLedger(true);
         return Result::failure();
     }
     if (!QFileInfo::exists(path)) {
         warn(fileNotFoundMessage(QDir::toNativeSeparators(path), false));
+        book.setKind(LedgerKind::Cash);
         newLedger(true);
         return Result::failure();
     }
@@ -377,16 +396,39 @@ Result LedgerFileController::writeTo(const QString &path, bool mainPass)
         widths.append(col > 0 && grid->isColumnHidden(LedgerTableModel::toModelColumn(col)) ? -1
                                                                                             : grid->columnWidthAt(col));
     book.setFormats(grid->columnFormats());
-    GspWriteContext ctx;
-    ctx.sysDpi = m_window.session().sysDpi;
+    const bool deposit = book.kind() == LedgerKind::Deposit;
     QList<GspMessage> messages;
-    const Result saved = book.save(cashWritePath(path), widths, ctx, messages);
+    Result saved = Result::success();
+    if (deposit) {
+        saved = book.saveDeposit(depositSavePath(path), widths, QString::fromLatin1(kProgramVersionText), messages);
+    } else {
+        GspWriteContext ctx;
+        ctx.sysDpi = m_window.session().sysDpi;
+        saved = book.save(cashWritePath(path), widths, ctx, messages);
+    }
     showGspMessages(messages);
+    if (saved && deposit && mainPass && m_deposit) {
+        // The account's keys and title, the bank list and the number formats
+        // go with the rows; a failure there is a failed save.
+        saved = m_deposit->storeAfterSave(depositSavePath(path), book.columnLists().codeList, m_window.titleBox(),
+                                          book.formats());
+        if (!saved)
+            book.setSaveError(true);
+    }
     if (!saved) {
         if (!saved.message().isEmpty())
             warn(saved.message(), MsgKind::Error);
         m_window.resumeTimer();
         return saved;
+    }
+    if (deposit && mainPass) {
+        // The deposit column settings follow the book just saved.
+        ColumnLists lists = book.columnLists();
+        ColumnFileContext ctx;
+        ctx.dpiScale = m_window.session().dpiScale;
+        const ColumnWriteResult written = ColumnSettingsFiles(workingRoot()).write(LedgerKind::Deposit, lists, ctx);
+        if (written.message)
+            showMessageBox(written.message->text, written.message->kind);
     }
     if (mainPass) {
         ComSettings &c = com();
@@ -411,6 +453,8 @@ Result LedgerFileController::saveLedger(SaveMode mode)
     Book &book = m_window.book();
     ComSettings &c = com();
     const QString ledgerPath = book.path();
+    const LedgerKind kind = book.kind();
+    const auto writePath = [kind](const QString &p) { return kind == LedgerKind::Cash ? cashWritePath(p) : depositSavePath(p); };
     if (book.readError())
         return Result::failure(); // a failed read is never saved over
     // A sorted or summary view on screen is no book to store by the timer.
@@ -418,7 +462,7 @@ Result LedgerFileController::saveLedger(SaveMode mode)
         return Result::failure();
     const bool byUser = mode == SaveMode::Overwrite || mode == SaveMode::Silent || mode == SaveMode::Automatic;
     if (byUser) {
-        if (const auto refusal = overwriteRefusal(LedgerKind::Cash, ledgerPath, c.BankPathName, false, false)) {
+        if (const auto refusal = overwriteRefusal(kind, ledgerPath, kind == LedgerKind::Cash ? c.BankPathName : ledgerPath, false, false)) {
             if (mode != SaveMode::Automatic)
                 warn(*refusal);
             return Result::failure();
@@ -452,19 +496,19 @@ Result LedgerFileController::saveLedger(SaveMode mode)
         return Result::failure();
     const bool media = mode == SaveMode::ExternalMedia;
     if (target.isEmpty() || mode == SaveMode::SaveAs || media) {
-        const ProposedName proposed = proposedSaveAsName(ledgerPath, LedgerKind::Cash);
+        const ProposedName proposed = proposedSaveAsName(ledgerPath, kind);
         FileDialogRequest request;
         request.mode = FileDialogRequest::Mode::Save;
         request.title = media ? QStringLiteral("外部メディアに保存") : QStringLiteral("名前を付けて保存");
-        request.folder = existingFolderOr(c.DataDir, workingRoot(), LedgerKind::Cash);
+        request.folder = existingFolderOr(kind == LedgerKind::Cash ? c.DataDir : c.BankDir, workingRoot(), kind);
         request.proposedName = QFileInfo(proposed.path).fileName();
-        request.filter = ledgerFileFilter(book.displayTitle(), LedgerKind::Cash, false);
-        request.defaultSuffix = ledgerDefaultSuffix(LedgerKind::Cash);
+        request.filter = ledgerFileFilter(book.displayTitle(), kind, false);
+        request.defaultSuffix = ledgerDefaultSuffix(kind);
         const QString chosen = chooseFile(m_window.dialogParent(), request);
         if (chosen.isEmpty())
             return Result::failure();
         SaveAsCheck check;
-        check.kind = LedgerKind::Cash;
+        check.kind = kind;
         check.chosenPath = chosen;
         check.ledgerPath = ledgerPath;
         check.root = workingRoot();
@@ -479,7 +523,7 @@ Result LedgerFileController::saveLedger(SaveMode mode)
             book.setReadError(false);
         target = chosen;
         if (!media) {
-            setLedgerPath(cashWritePath(chosen));
+            setLedgerPath(writePath(chosen));
         }
     }
 
@@ -487,14 +531,160 @@ Result LedgerFileController::saveLedger(SaveMode mode)
         return written;
     if (!media) {
         showCaption();
-        addToFileHistory(c.BfileName, QDir::toNativeSeparators(cashWritePath(target)));
-        m_window.refreshFileHistory();
+        // A deposit book never enters the file history.
+        if (kind == LedgerKind::Cash) {
+            addToFileHistory(c.BfileName, QDir::toNativeSeparators(cashWritePath(target)));
+            m_window.refreshFileHistory();
+        }
     }
     // The backup pass on the ledger's own path (also after a copy to external
     // media): its backup copy when asked for, else the ledger again.
     if (!book.path().isEmpty())
-        (void)writeTo(backupPassPath(cashWritePath(book.path()), c.comFlag(ComFlag::BackupOnSave) == u'1'), false);
+        (void)writeTo(backupPassPath(writePath(book.path()), c.comFlag(ComFlag::BackupOnSave) == u'1'), false);
     return Result::success();
+}
+
+// The open command while a deposit book is shown: a deposit book, its
+// backup or its old copy from the deposit folder.
+Result LedgerFileController::openDepositByDialog(OpenMode mode)
+{
+    Book &book = m_window.book();
+    ComSettings &c = com();
+    const QString root = workingRoot();
+    QString folder = c.BankDir;
+    if (!QFileInfo(folder).isDir()) {
+        folder = ledgerHomeFolder(root, LedgerKind::Deposit);
+        c.BankDir = QDir::toNativeSeparators(folder);
+    }
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Open;
+    request.title = mode == OpenMode::Backup ? QStringLiteral("バックアップの読込") : QStringLiteral("開く");
+    request.folder = folder;
+    request.filter = ledgerFileFilter(book.displayTitle(), LedgerKind::Deposit, mode == OpenMode::Backup);
+    request.defaultSuffix = ledgerDefaultSuffix(LedgerKind::Deposit);
+    const QString chosen = chooseFile(m_window.dialogParent(), request);
+    if (chosen.isEmpty())
+        return Result::failure();
+    if (!book.readError() && !settleUnsavedChanges())
+        return Result::failure();
+    if (!isOpenableLedgerName(chosen, LedgerKind::Deposit)) {
+        warn(kNotLedgerMessage);
+        return Result::failure();
+    }
+    if (!QFileInfo::exists(chosen)) {
+        warn(fileNotFoundMessage(QDir::toNativeSeparators(chosen), false));
+        return Result::failure();
+    }
+    c.BankPathName = QDir::toNativeSeparators(chosen);
+    c.BankDir = nativeDir(chosen);
+    (void)refreshOldCopy(chosen);
+    (void)ColumnSettingsFiles(root).rotateDepositOldCopy();
+    return openDepositBook(chosen, mode);
+}
+
+// The deposit columns: cellListY.ini, or the defaults for the book's field
+// count when the file is missing or damaged.
+ColumnLists LedgerFileController::depositColumnLists(const QString &bookPath)
+{
+    Book &book = m_window.book();
+    ColumnFileContext ctx;
+    ctx.dpiScale = m_window.session().dpiScale;
+    ctx.saveError = book.saveError();
+    ColumnLists lists;
+    const ColumnSettingsFiles files(workingRoot());
+    if (QFileInfo::exists(files.path(LedgerKind::Deposit))) {
+        const ColumnReadResult r = files.readDeposit(lists, nullptr, ctx);
+        if (r.message)
+            showMessageBox(r.message->text, r.message->kind);
+        if (r.outcome == ColumnReadResult::Outcome::Loaded)
+            return lists;
+    }
+    return defaultDepositColumns(kDefaultKeyList.split(u','), depositFileColumnCount(bookPath).count, ctx.dpiScale,
+                                 book.pageFlags().is(PageFlag::EraDates, u'0'));
+}
+
+Result LedgerFileController::openDepositBook(const QString &path, OpenMode mode)
+{
+    Book &book = m_window.book();
+    ComSettings &c = com();
+    if (const auto notice = copyOpenNotice(path, LedgerKind::Deposit)) {
+        warn(*notice, MsgKind::Information);
+        book.setReadError(false);
+    }
+    DepositOpenInput input;
+    input.lists = depositColumnLists(path);
+    setDefaultNumberSwitches(input.formats, ColumnIndex(input.lists.codeList));
+    const PropertyReadResult props =
+        ColumnSettingsFiles(workingRoot()).readDepositProperties(input.formats, input.lists.count());
+    if (props.error)
+        warn(depositCannotOpenMessage(props.error->path), MsgKind::Error);
+    input.modes = DateModes::fromPageFlags(book.pageList());
+    if (m_deposit)
+        input.modes.era = m_deposit->depositEraDates(path);
+    input.yearBox = m_window.yearBox()->currentText();
+    input.eraBox = eraBoxFromText(m_window.eraBox()->currentText());
+    input.era = EraSettings::fromCom(c);
+    input.title = m_deposit ? m_deposit->depositTitle(path) : QString();
+    input.showReadErrorMessage = !isBackupOrOldCopy(path, LedgerKind::Deposit);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BookOpenDetails details;
+    const Result opened = book.openDeposit(path, input, details);
+    QApplication::restoreOverrideCursor();
+    showGspMessages(details.messages);
+    if (!opened) {
+        warn(opened.message(), MsgKind::Error);
+        return opened;
+    }
+    // A book kept in the other calendar is shown in the cash book's, as its
+    // dates are then entered; the deposit side records the change.
+    const DateModes shown = DateModes::fromPageFlags(book.pageList());
+    if (shown.era != input.modes.era) {
+        showDateColumn(book.table(), book.columns(), shown, input.era);
+        details.modified = true;
+    }
+    m_window.grid()->setColumnFormats(book.formats());
+    applyOpenedBook();
+    m_window.grid()->setCurrentCell(1, 1);
+    const CalculationResult calculation = book.recalculate();
+    for (const QString &message : calculation.messages)
+        warn(message);
+    if (calculation.failed)
+        warn(calculation.failureMessage, MsgKind::Error);
+    book.renumberRows();
+    book.setModified(details.modified);
+
+    warnNarrowAmountColumns();
+    if (row1DateEmpty(book.table(), book.columns()))
+        warn(kRow1DateEmptyWarning);
+    showCaption();
+    m_window.grid()->setLedgerColumnHidden(book.columns().wmk(), !book.pageFlags().is(PageFlag::HideMark, u'0'));
+    m_window.grid()->setLedgerColumnHidden(book.columns().wym(), !book.pageFlags().is(PageFlag::HideYearCode, u'0'));
+    applyYearBoxForLedger();
+    commitLastDate(1);
+    if (book.readError() && !isBackupOrOldCopy(path, LedgerKind::Deposit))
+        warn(readFailedMessage(QFileInfo(path).fileName(), LedgerKind::Deposit), MsgKind::Error);
+    if (m_deposit && (mode == OpenMode::Dialog || mode == OpenMode::Backup))
+        m_deposit->depositOpened(path);
+    return Result::success();
+}
+
+void LedgerFileController::restoreDepositColumnFile()
+{
+    const ColumnMessage question = ColumnSettingsFiles::restoreDepositQuestion();
+    if (showMessageBox(question.text, question.kind, {MsgButton::Yes, MsgButton::No}, MsgButton::No)
+        != msgresult::Yes)
+        return;
+    const RestoreResult restored = ColumnSettingsFiles(workingRoot()).restoreDepositFromOld();
+    if (restored.message)
+        showMessageBox(restored.message->text, restored.message->kind);
+    if (restored.closeProgram) {
+        // The restored columns take effect at the next start; nothing of the
+        // book on screen is stored over them.
+        m_window.book().setModified(false);
+        com().changed = false;
+        m_window.closeWithoutQuestions();
+    }
 }
 
 bool LedgerFileController::settleUnsavedChanges()
@@ -522,14 +712,21 @@ bool LedgerFileController::settleUnsavedChanges()
 
 void LedgerFileController::newLedger(bool internal)
 {
-    if (!internal && !settleUnsavedChanges())
-        return;
     Book &book = m_window.book();
     ComSettings &c = com();
+    const LedgerKind kind = book.kind();
+    if (!internal && kind == LedgerKind::Deposit
+        && showMessageBox(kNewDepositQuestion, MsgKind::Confirmation, {MsgButton::OK, MsgButton::Cancel},
+                          MsgButton::Cancel)
+            != msgresult::OK)
+        return;
+    if (!internal && !settleUnsavedChanges())
+        return;
 
-    // A new ledger never overwrites a file that is already there.
-    QString path = newLedgerPath(workingRoot(), LedgerKind::Cash, internal);
-    for (int n = 2; QFileInfo::exists(path) && n < 100; ++n) {
+    QString path = newLedgerPath(workingRoot(), kind, internal, m_deposit ? m_deposit->shownAccountName() : QString());
+    // A new cash book never overwrites a file that is already there; a new
+    // deposit book replaces its account's book, as the question said.
+    for (int n = 2; kind == LedgerKind::Cash && QFileInfo::exists(path) && n < 100; ++n) {
         const QString digits = QString::number(n);
         QString wide;
         for (QChar d : digits)
@@ -559,7 +756,7 @@ void LedgerFileController::newLedger(bool internal)
     if (!internal)
         (void)saveLedger(SaveMode::Silent);
 
-    if (showZeroBalanceHint(LedgerKind::Cash, c.showFlag(ShowFlag::ZeroBalanceHintOff), balance)) {
+    if (showZeroBalanceHint(kind, c.showFlag(ShowFlag::ZeroBalanceHintOff), balance)) {
         setMessageBoxTitle(kZeroBalanceHintTitle);
         showMessageBox(kZeroBalanceHint, MsgKind::Information, {MsgButton::OK}, MsgButton::Check);
         setMessageBoxTitle(QStringLiteral("ダイアログ"));

@@ -1,13 +1,37 @@
 #pragma once
 
 #include "ledger/AutoSaveCounter.h"
+#include "ledger/ColumnLists.h"
+#include "ledger/GridColumnFormats.h"
 #include "util/Result.h"
 
 #include <QObject>
+#include <QStringList>
 
 namespace cashbook {
 
 class WindowServices;
+
+// What only the deposit side knows about deposit books: the bank account
+// list with each account's title and calendar, and what a save writes
+// besides the rows.
+class DepositBookSide
+{
+public:
+    virtual ~DepositBookSide() = default;
+    // The account chosen in the account box (a new book takes its name).
+    virtual QString shownAccountName() const = 0;
+    // The title shown for the book at `path` (built when still the placeholder).
+    virtual QString depositTitle(const QString &path) = 0;
+    // Whether the book at `path` holds era dates.
+    virtual bool depositEraDates(const QString &path) const = 0;
+    // After the rows were written: the account takes the key list and the
+    // title, the bank account list and cellProp.ini are stored.
+    virtual Result storeAfterSave(const QString &path, const QStringList &keys, const QString &title,
+                                  const GridColumnFormats &formats) = 0;
+    // The open command showed the book at `path`: its account becomes the shown one.
+    virtual void depositOpened(const QString &path) = 0;
+};
 
 // The ledger file commands: open (dialog, history, backup copy), save (over,
 // as, to external media, automatic), new, delete, the file history, the save
@@ -16,12 +40,20 @@ class LedgerFileController final : public QObject
 {
     Q_OBJECT
 public:
-    enum class OpenMode { Dialog, StartUp, History, Backup };
+    // `Switch`: the cash book read again without dialog when it is shown
+    // after a deposit book.
+    enum class OpenMode { Dialog, StartUp, History, Backup, Switch };
     enum class SaveMode { Overwrite, Silent, SaveAs, ExternalMedia, Automatic };
 
     explicit LedgerFileController(WindowServices &window, QObject *parent = nullptr);
 
     Result openLedger(OpenMode mode, int historyIndex = 0);
+    // Reads the deposit book at `path` into the open book (the switch, the
+    // open command while a deposit book is shown).
+    Result openDepositBook(const QString &path, OpenMode mode);
+    void setDepositSide(DepositBookSide *side) { m_deposit = side; }
+    // 列設定ファイルの復元（預金）.
+    void restoreDepositColumnFile();
     Result saveLedger(SaveMode mode);
     // `internal`: made by the program (start-up, a failed open), no question
     // and no save.
@@ -60,9 +92,12 @@ private:
     void commitLastDate(int lastDatedRow);
     QString workingRoot() const;
     void setLedgerPath(const QString &path);
+    Result openDepositByDialog(OpenMode mode);
+    ColumnLists depositColumnLists(const QString &bookPath);
 
     WindowServices &m_window;
     AutoSaveCounter m_autoSave;
+    DepositBookSide *m_deposit = nullptr;
 };
 
 } // namespace cashbook

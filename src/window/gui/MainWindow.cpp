@@ -2,6 +2,7 @@
 
 #include "analysis/gui/ViewController.h"
 #include "deposit/gui/BankAccountsController.h"
+#include "deposit/gui/DepositController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
 #include "ledger/Book.h"
@@ -57,10 +58,17 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_editing = new EditingController(*this, this);
     m_lists = new ListsController(*this, *m_editing, *m_files, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
-    new RowCommandsController(*this, *m_files, this);
+    auto *rowCommands = new RowCommandsController(*this, *m_files, this);
     new ViewController(*this, *m_files, *m_lists, this);
     new PrintController(*this, this);
-    new BankAccountsController(*this, this);
+    auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
+    rowCommands->setLinkedRowRemover(deposit);
+    // The account editor and the deposit books share the bank account list:
+    // a saved or replaced list refills the toolbar's boxes.
+    auto *bankAccounts = new BankAccountsController(*this, this);
+    bankAccounts->setShownDepositAccount([deposit] { return deposit->shownDepositAccount(); });
+    connect(bankAccounts, &BankAccountsController::accountListSaved, deposit, &DepositController::reloadAccounts);
+    connect(bankAccounts, &BankAccountsController::accountTableReplaced, deposit, &DepositController::reloadAccounts);
     m_startup->finishCreation(*m_files);
     if (m_startup->state().startFailed)
         return;

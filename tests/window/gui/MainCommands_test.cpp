@@ -183,6 +183,9 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::SummariseByAccount, Command::SummariseByDescription, Command::SummariseByDate,
         Command::SearchSummary,    Command::AllAccountSummary,  Command::SummariseByColumn, Command::DeleteByColumn,
         Command::SortByAccount,    Command::SortBySubAccount,   Command::SortByColumn,     Command::SortByDate,
+        Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
+        Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
+        Command::RestoreDepositColumnFile,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
@@ -343,6 +346,9 @@ TEST_F(MainCommandsTest, MarkAndYearCodeTogglesWarnWhenSwitchedOff)
 TEST_F(MainCommandsTest, SettingsTogglesFollowAndWriteTheirFlag)
 {
     struct Case { const char *id; ComFlag position; };
+    // 年月日をフル使用（預金） runs only while a deposit book is shown: here it
+    // is made available as the deposit book would make it.
+    act("fullYmd")->setEnabled(true);
     for (const Case &c : {Case{"kmkCurPos", ComFlag::CursorPerAccount}, Case{"fullYmd", ComFlag::FullDepositDates}}) {
         for (const QChar start : {u'0', u'1'}) {
             com().setComFlag(c.position, start);

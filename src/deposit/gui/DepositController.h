@@ -1,0 +1,110 @@
+#pragma once
+
+#include "deposit/BankAccounts.h"
+#include "deposit/Transfers.h"
+#include "editing/LinkedRows.h"
+#include "ledger/gui/LedgerFileController.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QComboBox;
+
+namespace cashbook {
+
+class EditingController;
+class WindowServices;
+
+// The deposit books in the window: the bank account list of the running
+// program, the toolbar's account and deposit-kind boxes, switching between
+// the cash book and each deposit book, the transfers between them with their
+// linked rows, and 預金出納帳の更新.
+class DepositController final : public QObject, public DepositBookSide, public LinkedRowRemover
+{
+    Q_OBJECT
+public:
+    DepositController(WindowServices &window, LedgerFileController &files, EditingController &editing,
+                      QObject *parent = nullptr);
+
+    const QList<BankAccount> &accounts() const { return m_accounts; }
+    // The account shown or last shown (index into accounts()).
+    int currentAccount() const { return m_current; }
+    bool depositShown() const;
+    // The account whose deposit book is on screen; empty while the cash book is.
+    QString shownDepositAccount() const;
+
+    // Tests wrap single write steps of a transfer (to make one fail).
+    void setTransferStepFilter(std::function<void(TransferSteps &)> filter) { m_stepFilter = std::move(filter); }
+
+public Q_SLOTS:
+    // Reads gKouza.txt again and refills the two boxes (after the account
+    // list was saved by its editor).
+    void reloadAccounts();
+    void showCashBook();
+    void showDepositBook();
+    void selectAccount(int index);
+    void prepareTransfer(bool deposit);
+    void depositSelectedRow();
+    void renewDepositBook();
+
+public:
+    // DepositBookSide
+    QString shownAccountName() const override;
+    QString depositTitle(const QString &path) override;
+    bool depositEraDates(const QString &path) const override;
+    Result storeAfterSave(const QString &path, const QStringList &keys, const QString &title,
+                          const GridColumnFormats &formats) override;
+    void depositOpened(const QString &path) override;
+
+    // LinkedRowRemover
+    Result removeLinkedRows(const QList<QStringList> &rows, const ColumnMap &columns, int &removed) override;
+
+private:
+    enum class Pending { None, Deposit, Withdrawal };
+
+    QComboBox *accountBox() const;
+    QComboBox *kindBox() const;
+    void fillBoxes();
+    void selectKindOf(int index);
+    void refreshAvailability();
+    void updateTicks();
+    QString bankBoxPath(const QString &accountName) const;
+    QString listPath() const;
+    Result writeAccounts();
+    void checkColumnsAtStart();
+    bool leaveShownLedger(bool toDeposit);
+    void storeClosingBalance();
+    void convertDatesToCashCalendar();
+    std::optional<QString> calendarRefusal() const;
+
+    bool onEnterOrTab(int col, int row);
+    void onCurrentCellChanged(int col, int row);
+    void onCellCommitted(int col, int row);
+    void cancelPendingTransfer();
+    void completeDeposit(int row, bool prepared);
+    void completeWithdrawal(int row);
+    bool writeTransfer(TransferKind kind, int row);
+    void carryAmountChange(int row, const QString &amount);
+    std::optional<DepositBook> readDepositBookAt(const QString &path, QString *error);
+    int accountByCode(const QString &code) const;
+    QString linkKeyOf(const QString &cashMark) const;
+    QString accountCode(const QString &title) const;
+
+    WindowServices &m_window;
+    LedgerFileController &m_files;
+    EditingController &m_editing;
+    QList<BankAccount> m_accounts;
+    int m_current = 0;
+    int m_cashRow = 1;
+    int m_cashTopRow = 0;
+    int m_depositRow = 1;
+    QChar m_cashMonthDay = u'0';
+    Pending m_pending = Pending::None;
+    int m_pendingRow = -1;
+    int m_amountRow = -1;
+    QString m_rowReceipts, m_rowPayments;
+    std::function<void(TransferSteps &)> m_stepFilter;
+};
+
+} // namespace cashbook
