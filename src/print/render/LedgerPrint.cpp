@@ -632,7 +632,12 @@ LayoutLayer LedgerPrintJob::fixedFormLayer(int pageNumber) const
         return top + form.pitch / 4;
     };
     const auto columnRect = [&](const FixedColumn &c, int position) {
-        return QRectF(L + form.offset + c.left, rowTop(position) - form.pitch / 4, c.width, form.pitch);
+        // The date ("MM DD") is wider than its printed box on the OCR forms; it
+        // may use the gap up to the next column rather than lose its day.
+        double width = c.width;
+        if (QLatin1StringView(c.key) == key::wmd && form.columns.size() > 1)
+            width = std::max(width, double(form.columns[1].left - c.left));
+        return QRectF(L + form.offset + c.left, rowTop(position) - form.pitch / 4, width, form.pitch);
     };
     const auto textSize = [&](const QString &key) -> double {
         if (kind == printpaper::GB773)

@@ -124,3 +124,21 @@ TEST(LedgerPrint, APainterThatStoppedEndsThePageWithTheItemsMessage)
     QPainter painter(&image);
     EXPECT_EQ(job.paintPage(painter, 1, 1.0), std::nullopt);
 }
+
+// On JDL461・471 the date's box is 26 pixels wide (from 12) while "04 10"
+// needs more: its day prints in the gap before the description at 52 instead
+// of being cut off.
+TEST(LedgerPrint, TheOcrDateKeepsItsDay)
+{
+    Fixture f;
+    f.book.board.PaperKind = 6;
+    const LedgerPrintJob job(f.setup());
+    ASSERT_FALSE(job.error());
+    const QImage image = pageImage(job, 1);
+    // Rows start below the header band; the table frame's left edge is 50.
+    int dark = 0;
+    for (int y = 100 + 115; y < image.height(); ++y)
+        for (int x = 50 + 12 + 26 + 1; x < 50 + 52 - 1; ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 100);
+}
