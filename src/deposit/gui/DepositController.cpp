@@ -933,6 +933,10 @@ QStringList DepositController::rewriteOtherBooksInKeyOrder(const QStringList &ol
         const QString path = bankBoxPath(account.yKouzaName);
         if (shown && QFileInfo(path).absoluteFilePath() == shownPath) {
             account.yCodeData = newKeyText;
+            // The book on screen is saved in the calendar it is shown in.
+            QString flags = account.yKouzaList.isEmpty() ? kDefaultDepositFlags : account.yKouzaList;
+            flags[0] = m_window.book().pageFlags().is(PageFlag::EraDates, u'0') ? u'0' : u'1';
+            account.yKouzaList = flags;
             continue;
         }
         if (!QFileInfo::exists(path)) {

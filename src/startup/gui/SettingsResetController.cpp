@@ -77,11 +77,6 @@ void SettingsResetController::resetSettings(SettingsResetKind kind)
         const ColumnLists lists = deposit ? defaultDepositColumns(kDefaultKeyList.split(u','), 10, session.dpiScale, false)
                                           : defaultCashColumns(session.dpiScale, false);
         book.replaceColumnsByKey(lists, m_window.grid()->fontMetrics().averageCharWidth());
-        // All deposit books share one column layout: the others follow.
-        if (deposit && m_deposit) {
-            for (const QString &problem : m_deposit->rewriteOtherBooksInKeyOrder(oldKeys, lists.codeList))
-                showMessageBox(problem, MsgKind::Error);
-        }
         for (int col = 1; col < lists.colList.size(); ++col)
             m_window.grid()->setColumnWidthAt(col, lists.colList.at(col).toInt());
         if (eraDates == u'0') {
@@ -89,6 +84,11 @@ void SettingsResetController::resetSettings(SettingsResetKind kind)
             book.setPageFlag(PageFlag::EraDates, u'1');
             showDateColumn(book.table(), book.columns(), DateModes::fromPageFlags(book.pageList()),
                            EraSettings::fromCom(c));
+        }
+        // All deposit books share one column layout: the others follow.
+        if (deposit && m_deposit) {
+            for (const QString &problem : m_deposit->rewriteOtherBooksInKeyOrder(oldKeys, lists.codeList))
+                showMessageBox(problem, MsgKind::Error);
         }
     }
     book.setPageFlag(PageFlag::Decimals, decimals);
