@@ -48,15 +48,30 @@ public:
         , receivedCol(s.columns.wnk())
         , paidCol(s.columns.wsk())
         , balanceCol(s.columns.wzk())
+        , descriptionCol(s.columns.wtn())
     {
     }
 
     const LedgerTable &table;
-    int markCol, dateCol, receivedCol, paidCol, balanceCol;
+    int markCol, dateCol, receivedCol, paidCol, balanceCol, descriptionCol;
 
     QString mark(int row) const { return table.cell(markCol, row).trimmed(); }
     QString date(int row) const { return table.cell(dateCol, row); }
     bool special(int row) const { return isSpecialRowMark(mark(row)); }
+    // Subtotal, period total, cumulative and grand total rows.
+    bool totalRow(int row) const
+    {
+        const QString m = mark(row);
+        return m == QLatin1String("SK") || m == QLatin1String("KSK") || m == QLatin1String("SSK")
+            || m == QLatin1String("TGK") || m == QLatin1String("TRK") || m == QLatin1String("NGK");
+    }
+    // Anything but a total row with a date, an amount or a description.
+    bool holdsEntry(int row) const
+    {
+        return !totalRow(row)
+            && (!date(row).trimmed().isEmpty() || !received(row).isZero() || !paid(row).isZero()
+                || !table.cell(descriptionCol, row).trimmed().isEmpty());
+    }
     bool ordinaryDated(int row) const { return !special(row) && !date(row).trimmed().isEmpty(); }
     Amount received(int row) const { return Amount::fromCellText(table.cell(receivedCol, row)); }
     Amount paid(int row) const { return Amount::fromCellText(table.cell(paidCol, row)); }
@@ -188,6 +203,24 @@ PrintPagination paginateLedger(const PrintSource &source)
     }
     while (!pages.empty() && pages.back().rows.empty())
         pages.pop_back();
+    // Total rows that ran over onto a page of their own print only when page
+    // flag 13 asks for them; the page before already carries the totals.
+    if (flagOf(source.pageList, PageFlag::PrintOverflowTotal) != u'1') {
+        const auto overflowOnly = [&](const PageRows &page) {
+            bool total = false;
+            for (int r : page.rows) {
+                if (ledger.totalRow(r))
+                    total = true;
+                else if (ledger.holdsEntry(r))
+                    return false;
+            }
+            return total;
+        };
+        for (size_t p = pages.size(); p-- > 1;) {
+            if (overflowOnly(pages[p]))
+                pages.erase(pages.begin() + std::ptrdiff_t(p));
+        }
+    }
 
     int lineNumber = 0;
     const bool noCarryRow = flagOf(source.pageList, PageFlag::NoPreviousPageRow) == u'1';

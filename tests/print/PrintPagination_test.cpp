@@ -255,7 +255,10 @@ TEST(PrintPagination, MonthRuleOnCorporateAndOcrPaper)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.paperKind);
-        const PrintPagination p = paginateLedger(sourceOf(table, flags(u'1', c.bottom), c.paperKind, c.rowsPerPage));
+        // The grand total alone on the last small page prints (page flag 13).
+        QString pageList = flags(u'1', c.bottom);
+        setFlagOf(pageList, PageFlag::PrintOverflowTotal, u'1');
+        const PrintPagination p = paginateLedger(sourceOf(table, pageList, c.paperKind, c.rowsPerPage));
         ASSERT_FALSE(p.error);
         ASSERT_EQ(p.pages.size(), c.pages.size());
         for (int i = 0; i < p.pages.size(); ++i) {
@@ -390,4 +393,56 @@ TEST(PrintPagination, TitleByPageFlag6)
     for (const Case &c : cases)
         EXPECT_EQ(printTitle(c.frame, c.title, c.pageList, c.yearCode), c.expected) << c.expected.toStdString();
     EXPECT_EQ(monthCaption(4), QStringLiteral("　4月分"));
+}
+
+TEST(PrintPagination, TotalRowsRunningOverOntoAPageOfTheirOwnByPageFlag13)
+{
+    // Five rows a page: page 1 holds grid rows 1–5, a later page four after its carry row.
+    const Row data{QStringLiteral("08.04.01"), QStringLiteral("100"), QString(), QStringLiteral("1100"), QString()};
+    const Row blank{};
+    const Row monthTotal{QString(), QStringLiteral("500"), QString(), QString(), QStringLiteral("TGK")};
+    const Row cumulative{QString(), QStringLiteral("500"), QString(), QString(), QStringLiteral("TRK")};
+    const Row grandTotal{QString(), QStringLiteral("600"), QString(), QStringLiteral("1600"), QStringLiteral("NGK")};
+    struct Case
+    {
+        const char *name;
+        QList<Row> rows;
+        QList<int> blankRows; // rows without a description
+        int paperKind;
+        QChar flag13;
+        QList<QList<int>> pages; // grid rows of each page
+    };
+    const QList<Case> cases = {
+        {"grand total alone, off", {data, data, data, data, data, grandTotal}, {6}, 0, u'0', {{1, 2, 3, 4, 5}}},
+        {"grand total alone, on", {data, data, data, data, data, grandTotal}, {6}, 0, u'1', {{1, 2, 3, 4, 5}, {6}}},
+        {"blank and totals, off", {data, data, data, data, data, blank, monthTotal, cumulative, grandTotal}, {6, 7, 8, 9}, 0,
+         u'0', {{1, 2, 3, 4, 5}}},
+        {"blank and totals, on", {data, data, data, data, data, blank, monthTotal, cumulative, grandTotal}, {6, 7, 8, 9}, 0,
+         u'1', {{1, 2, 3, 4, 5}, {6, 7, 8, 9}}},
+        {"a row beside the total keeps its page", {data, data, data, data, data, data, grandTotal}, {7}, 0, u'0',
+         {{1, 2, 3, 4, 5}, {6, 7}}},
+        {"the first page always prints", {grandTotal}, {1}, 0, u'0', {{1}}},
+        // OCR: four rows a page; the month's totals close it on a page of their own.
+        {"OCR month totals, off", {data, data, data, data, monthTotal, cumulative, grandTotal}, {5, 6, 7}, 6, u'0',
+         {{1, 2, 3, 4}}},
+        {"OCR month totals, on", {data, data, data, data, monthTotal, cumulative, grandTotal}, {5, 6, 7}, 6, u'1',
+         {{1, 2, 3, 4}, {5, 6, 7}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LedgerTable table = tableOf(c.rows);
+        for (int r : c.blankRows)
+            table.setCell(4, r, QString());
+        QString pageList = flags(u'1', u'2');
+        setFlagOf(pageList, PageFlag::PrintOverflowTotal, c.flag13);
+        const PrintPagination p = paginateLedger(sourceOf(table, pageList, c.paperKind, 5));
+        ASSERT_FALSE(p.error);
+        ASSERT_EQ(p.pages.size(), c.pages.size());
+        for (int i = 0; i < c.pages.size(); ++i)
+            EXPECT_EQ(gridRows(p.pages[i]), c.pages[i]) << "page " << i + 1;
+        // The page that ends the job carries nothing on.
+        if (c.paperKind == 0) {
+            EXPECT_EQ(p.pages.back().lines.back().kind, PrintLineKind::Empty);
+        }
+    }
 }

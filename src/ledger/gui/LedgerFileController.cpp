@@ -247,6 +247,29 @@ void LedgerFileController::warnNarrowAmountColumns()
     }
 }
 
+// The open dialog of 開く and バックアップの読込; then the unsaved changes are
+// settled and the name checked. Empty when nothing is to be opened.
+QString LedgerFileController::chooseLedgerToOpen(OpenMode mode, const QString &folder, LedgerKind kind)
+{
+    Book &book = m_window.book();
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Open;
+    request.title = mode == OpenMode::Backup ? QStringLiteral("バックアップの読込") : QStringLiteral("開く");
+    request.folder = folder;
+    request.filter = ledgerFileFilter(book.displayTitle(), kind, mode == OpenMode::Backup);
+    request.defaultSuffix = ledgerDefaultSuffix(kind);
+    const QString chosen = chooseFile(m_window.dialogParent(), request);
+    if (chosen.isEmpty())
+        return {};
+    if (!book.readError() && !settleUnsavedChanges())
+        return {};
+    if (!isOpenableLedgerName(chosen, kind)) {
+        warn(kNotLedgerMessage);
+        return {};
+    }
+    return chosen;
+}
+
 Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
 {
     Book &book = m_window.book();
@@ -284,21 +307,9 @@ Result LedgerFileController::openLedger(OpenMode mode, int historyIndex)
     if (mode == OpenMode::History && !settleUnsavedChanges())
         return Result::failure();
     if (mode == OpenMode::Dialog || mode == OpenMode::Backup) {
-        FileDialogRequest request;
-        request.mode = FileDialogRequest::Mode::Open;
-        request.title = mode == OpenMode::Backup ? QStringLiteral("バックアップの読込") : QStringLiteral("開く");
-        request.folder = folder;
-        request.filter = ledgerFileFilter(book.displayTitle(), LedgerKind::Cash, mode == OpenMode::Backup);
-        request.defaultSuffix = ledgerDefaultSuffix(LedgerKind::Cash);
-        const QString chosen = chooseFile(m_window.dialogParent(), request);
+        const QString chosen = chooseLedgerToOpen(mode, folder, LedgerKind::Cash);
         if (chosen.isEmpty())
             return Result::failure();
-        if (!book.readError() && !settleUnsavedChanges())
-            return Result::failure();
-        if (!isOpenableLedgerName(chosen, LedgerKind::Cash)) {
-            warn(kNotLedgerMessage);
-            return Result::failure();
-        }
         path = chosen;
         c.PathName = QDir::toNativeSeparators(chosen);
         c.DataDir = nativeDir(chosen);
@@ -548,7 +559,6 @@ Result LedgerFileController::saveLedger(SaveMode mode)
 // backup or its old copy from the deposit folder.
 Result LedgerFileController::openDepositByDialog(OpenMode mode)
 {
-    Book &book = m_window.book();
     ComSettings &c = com();
     const QString root = workingRoot();
     QString folder = c.BankDir;
@@ -556,21 +566,9 @@ Result LedgerFileController::openDepositByDialog(OpenMode mode)
         folder = ledgerHomeFolder(root, LedgerKind::Deposit);
         c.BankDir = QDir::toNativeSeparators(folder);
     }
-    FileDialogRequest request;
-    request.mode = FileDialogRequest::Mode::Open;
-    request.title = mode == OpenMode::Backup ? QStringLiteral("バックアップの読込") : QStringLiteral("開く");
-    request.folder = folder;
-    request.filter = ledgerFileFilter(book.displayTitle(), LedgerKind::Deposit, mode == OpenMode::Backup);
-    request.defaultSuffix = ledgerDefaultSuffix(LedgerKind::Deposit);
-    const QString chosen = chooseFile(m_window.dialogParent(), request);
+    const QString chosen = chooseLedgerToOpen(mode, folder, LedgerKind::Deposit);
     if (chosen.isEmpty())
         return Result::failure();
-    if (!book.readError() && !settleUnsavedChanges())
-        return Result::failure();
-    if (!isOpenableLedgerName(chosen, LedgerKind::Deposit)) {
-        warn(kNotLedgerMessage);
-        return Result::failure();
-    }
     if (!QFileInfo::exists(chosen)) {
         warn(fileNotFoundMessage(QDir::toNativeSeparators(chosen), false));
         return Result::failure();

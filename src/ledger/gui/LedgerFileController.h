@@ -93,6 +93,7 @@ private:
     QString workingRoot() const;
     void setLedgerPath(const QString &path);
     Result openDepositByDialog(OpenMode mode);
+    QString chooseLedgerToOpen(OpenMode mode, const QString &folder, LedgerKind kind);
     ColumnLists depositColumnLists(const QString &bookPath);
 
     WindowServices &m_window;

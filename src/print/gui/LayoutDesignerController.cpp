@@ -9,6 +9,7 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
+#include "print/PrinterPaper.h"
 #include "settings/CommonSettings.h"
 #include "settings/Session.h"
 #include "util/gui/CommandRegistry.h"
@@ -26,15 +27,14 @@ constexpr int kMaxGridCell = 200;
 DesignPage designPageOf(const PageRecord &record)
 {
     DesignPage page;
-    QSize size = paperPixels(paperFromPrinterCode(record.PapSize));
-    if (size.isEmpty()) {
-        // A paper without a fixed size takes the stored millimetres.
-        const int w = std::clamp(record.prPaperWidth, 10, 2000);
-        const int h = std::clamp(record.prPaperHeight, 10, 2000);
-        size = QSize(int(w * kPagePixelsPer100mm / 100.0), int(h * kPagePixelsPer100mm / 100.0));
-    } else if (record.PapOrnt == 2) {
+    // The paper the printer is given.
+    const PrinterPaper paper = printerPaperOf(record);
+    QSize size = paperPixels(paperFromPrinterCode(paper.paperCode));
+    if (size.isEmpty())
+        size = QSize(int(paper.millimetres.width() * kPagePixelsPer100mm / 100.0),
+                     int(paper.millimetres.height() * kPagePixelsPer100mm / 100.0));
+    if (paper.landscape)
         size.transpose();
-    }
     page.width = size.width();
     page.height = size.height();
     page.gridWidth = std::clamp(record.PaneGridW, 0, kMaxGridCell);
@@ -95,14 +95,14 @@ LayoutDesignerController::LayoutDesignerController(WindowServices &window, QObje
     window.commands().bind(Command::PrintLayout, [this](const QString &) { openDesigner(); });
 }
 
-void LayoutDesignerController::openDesigner()
+void LayoutDesignerController::openDesigner(bool toPrint)
 {
     if (m_designer) {
         m_designer->raise();
         m_designer->activateWindow();
         return;
     }
-    m_designer = createDesigner(false, false, false);
+    m_designer = createDesigner(false, false, false, toPrint);
     m_designer->show();
     m_designer->reportMissingPictures();
     m_designer->reportLayoutProblems();
@@ -122,7 +122,7 @@ void LayoutDesignerController::refitLayout(bool columnsDragged, bool scaleChange
     com().setShowFlag(ShowFlag::LayoutRefit, u'0');
 }
 
-LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool columnsDragged, bool scaleChanged)
+LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool columnsDragged, bool scaleChanged, bool toPrint)
 {
     Book &book = m_window.book();
     const PageRecord &record = book.page();
@@ -196,6 +196,7 @@ LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool column
         target->page().inLineWidth = rules.width;
     };
 
+    setup.openedToPrint = toPrint;
     setup.refit = refit;
     setup.refitColumnsDragged = columnsDragged;
     setup.refitScaleChanged = scaleChanged;

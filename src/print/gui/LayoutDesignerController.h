@@ -23,7 +23,8 @@ class LayoutDesignerController final : public QObject
 public:
     LayoutDesignerController(WindowServices &window, QObject *parent = nullptr);
 
-    void openDesigner();
+    // `toPrint`: the print command opens it on the way to printing.
+    void openDesigner(bool toPrint = false);
     // The refit mode: the designer re-places the frames on its own and
     // closes; the common settings' refit flag is '1' while it runs and '0'
     // after. Returns when the designer has closed.
@@ -34,7 +35,7 @@ public:
     std::function<void(LayoutDesigner &)> designerOpened;
 
 private:
-    LayoutDesigner *createDesigner(bool refit, bool columnsDragged, bool scaleChanged);
+    LayoutDesigner *createDesigner(bool refit, bool columnsDragged, bool scaleChanged, bool toPrint = false);
 
     WindowServices &m_window;
     QPointer<LayoutDesigner> m_designer;

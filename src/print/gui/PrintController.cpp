@@ -5,6 +5,9 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/WindowServices.h"
 #include "print/gui/LayoutDesignerController.h"
+#include "print/gui/PrinterSettings.h"
+#include "settings/DpiScale.h"
+#include "settings/Session.h"
 #include "settings/CommonSettings.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/FileDialogs.h"
@@ -13,9 +16,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 
 namespace cashbook {
 
@@ -27,12 +32,26 @@ PrintController::PrintController(WindowServices &window, QObject *parent)
     m_designer->designerOpened = [this](LayoutDesigner &designer) { bindDesigner(designer); };
     printerNames = [] { return QPrinterInfo::availablePrinterNames(); };
     defaultPrinterName = [] { return QPrinterInfo::defaultPrinterName(); };
+    currentDpiScale = [&window]() -> qint64 {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? dpiScaleFor(qRound(screen->logicalDotsPerInch())) : window.session().dpiScale;
+    };
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setObjectName(QStringLiteral("closeTimer"));
+    m_closeTimer->setSingleShot(true);
+    connect(m_closeTimer, &QTimer::timeout, this, [this] {
+        if (!m_designerForPrint)
+            return;
+        m_designerForPrint = false;
+        if (LayoutDesigner *designer = m_designer->designer())
+            designer->close();
+    });
+    // The layout of a book is made for the paper it was opened with.
+    m_openedPaperKind = window.book().page().PaperKind;
+    connect(&window.book(), &Book::bookReplaced, this, [this] { m_openedPaperKind = m_window.book().page().PaperKind; });
     window.commands().bind(Command::Print, [this](const QString &control) {
         // 印刷プレビュー and its button preview; 印刷 and its button print.
-        if (control.contains(QLatin1String("Prv")))
-            startPreview();
-        else
-            startPrint();
+        runFromCommand(control.contains(QLatin1String("Prv")));
     });
     window.commands().bind(Command::PrinterSetup, [this](const QString &) {
         if (showMessageBox(kPrinterSetupHereMessage, MsgKind::Information, {MsgButton::OK, MsgButton::Cancel}) == 1)
@@ -50,6 +69,82 @@ void PrintController::bindDesigner(LayoutDesigner &designer)
     };
     enable(QStringLiteral("PrintPreview"), [this] { startPreview(); });
     enable(QStringLiteral("Print"), [this] { startPrint(); });
+    enable(QStringLiteral("PrinterSetup"), [this] { setUpPrinter(); });
+    // A stored printer that is no longer installed: the default printer.
+    PageRecord &page = m_window.book().page();
+    const QStringList printers = printerNames();
+    const int index = validPrinterIndex(page.prtIndex, int(printers.size()));
+    if (index != page.prtIndex) {
+        page.prtIndex = index;
+        m_window.book().setModified(true);
+    } else if (index >= 0 && page.usePrinter.isEmpty()) {
+        // Otherwise the stored index names the printer.
+        page.usePrinter = printers.at(index);
+    }
+}
+
+void PrintController::runFromCommand(bool preview)
+{
+    if (!checkStartAllowed())
+        return;
+    // The layout is looked at on the way to the printer; it closes after the job.
+    if (!m_designer->designer()) {
+        m_designer->openDesigner(true);
+        m_designerForPrint = m_designer->designer() != nullptr;
+    }
+    m_dialogCancelled = false;
+    if (preview)
+        startPreview();
+    else
+        startPrint();
+    if (m_preview)
+        connect(m_preview, &QObject::destroyed, this, [this] { jobEnded(500); });
+    else
+        jobEnded(m_dialogCancelled ? 100 : 500);
+}
+
+void PrintController::jobEnded(int closeDelay)
+{
+    if (m_designerForPrint)
+        m_closeTimer->start(closeDelay);
+}
+
+void PrintController::setUpPrinter()
+{
+    Book &book = m_window.book();
+    PageRecord &page = book.page();
+    const QStringList printers = printerNames();
+    const PrinterChoice choice = choosePrinter(printers, page.usePrinter, defaultPrinterName());
+    QPrinter printer(QPrinter::HighResolution);
+    if (!choice.name.isEmpty())
+        printer.setPrinterName(choice.name);
+    PageRecord shown = page;
+    writePaperIntoPrinter(printer, shown);
+    QWidget *parent = m_designer->designer() ? static_cast<QWidget *>(m_designer->designer()) : m_window.dialogParent();
+    const std::optional<QString> chosen = runPrinterDialog(printer, parent);
+    if (!chosen)
+        return;
+    page.prtIndex = int(printers.indexOf(*chosen));
+    if (!chosen->isEmpty())
+        page.usePrinter = *chosen;
+    // The book's paper goes back into the chosen printer.
+    writePaperIntoPrinter(printer, page);
+    book.setModified(true);
+}
+
+bool PrintController::checkStartAllowed()
+{
+    if (currentDpiScale && currentDpiScale() != m_window.session().dpiScale) {
+        showMessageBox(kDisplayScaleChangedMessage, MsgKind::Warning);
+        return false;
+    }
+    if (m_window.book().page().PaperKind != m_openedPaperKind) {
+        showMessageBox(kPaperChangedMessage, MsgKind::Warning);
+        if (!m_designer->designer())
+            m_designer->openDesigner();
+        return false;
+    }
+    return true;
 }
 
 bool PrintController::checkBeforePrint()
@@ -119,7 +214,7 @@ void PrintController::startPreview()
         m_preview->raise();
         return;
     }
-    if (!checkBeforePrint())
+    if (!checkStartAllowed() || !checkBeforePrint())
         return;
     std::shared_ptr<LedgerPrintJob> job = buildJob(1);
     if (job->error()) {
@@ -137,7 +232,7 @@ void PrintController::startPreview()
 
 void PrintController::startPrint(int fromPage, int toPage)
 {
-    if (!checkBeforePrint())
+    if (!checkStartAllowed() || !checkBeforePrint())
         return;
     Book &book = m_window.book();
     std::shared_ptr<LedgerPrintJob> job = buildJob(1);
@@ -149,7 +244,8 @@ void PrintController::startPrint(int fromPage, int toPage)
     printers.append(kPdfPrinterName);
     PrintRequest initial;
     const QString stored = book.page().usePrinter;
-    initial.printer = printers.contains(stored) ? stored : defaultPrinterName();
+    // The stored printer by its name as the system spells it.
+    initial.printer = choosePrinter(printers, stored, defaultPrinterName()).name;
     if (!printers.contains(initial.printer))
         initial.printer = printers.first();
     initial.fromPage = fromPage > 0 ? fromPage : 1;
@@ -159,8 +255,10 @@ void PrintController::startPrint(int fromPage, int toPage)
     const QString paper = paperKindName(book.page().PaperKind)
         + (book.page().PapOrnt == 2 ? QStringLiteral(" ヨコ") : QStringLiteral(" タテ"));
     PrintStartDialog dialog(printers, initial, job->pageCount(), paper, m_window.dialogParent());
-    if (!runPrintDialog(dialog))
+    if (!runPrintDialog(dialog)) {
+        m_dialogCancelled = true;
         return;
+    }
     const PrintRequest request = dialog.request();
     if (request.moveX != book.page().pXmove || request.moveY != book.page().pYmove) {
         book.page().pXmove = request.moveX;
@@ -168,7 +266,8 @@ void PrintController::startPrint(int fromPage, int toPage)
         book.setModified(true);
     }
     // A printer other than the one the book was printed on last: look first.
-    if (request.printer != kPdfPrinterName && !stored.isEmpty() && request.printer != stored) {
+    if (request.printer != kPdfPrinterName && !stored.isEmpty()
+        && request.printer.compare(stored, Qt::CaseInsensitive) != 0) {
         showMessageBox(kPrinterChangedMessage, MsgKind::Warning);
         book.page().usePrinter = request.printer;
         book.setModified(true);
@@ -208,9 +307,9 @@ void PrintController::printToPaper(const LedgerPrintJob &job, const PrintRequest
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(request.printer);
     printer.setCopyCount(request.copies);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(job.paperMillimetres(), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    PageRecord &page = m_window.book().page();
+    writePaperIntoPrinter(printer, page);
+    page.prtIndex = int(printerNames().indexOf(request.printer));
     printer.setDocName(job.title());
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer)) {
@@ -219,12 +318,19 @@ void PrintController::printToPaper(const LedgerPrintJob &job, const PrintRequest
     }
     const double scale = printer.resolution() / kPageDpi;
     const int last = std::min(request.toPage, job.pageCount());
-    for (int p = request.fromPage; p <= last; ++p) {
+    std::optional<QString> failed;
+    for (int p = request.fromPage; p <= last && !failed; ++p) {
         if (p > request.fromPage && !printer.newPage())
             break;
-        job.paintPage(painter, p, scale);
+        failed = job.paintPage(painter, p, scale);
     }
-    painter.end();
+    // The job ends whatever happened to the page.
+    if (painter.isActive())
+        painter.end();
+    if (failed) {
+        showMessageBox(*failed, MsgKind::Error);
+        return;
+    }
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
         showMessageBox(QStringLiteral("印刷に失敗しました。\rプリンター：") + request.printer, MsgKind::Error);
         return;

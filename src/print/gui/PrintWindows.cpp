@@ -111,7 +111,8 @@ QImage renderPrintedPage(const LedgerPrintJob &job, int page, double scale)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    job.paintPage(painter, page, scale);
+    // An image painter does not stop.
+    [[maybe_unused]] const auto failed = job.paintPage(painter, page, scale);
     return image;
 }
 

@@ -1,7 +1,12 @@
 #include "print/render/LedgerPrint.h"
 
+#include "print/PaperFonts.h"
+#include "print/PrinterPaper.h"
+
 #include "layout/PageNumberText.h"
 #include "layout/render/FrameItems.h"
+#include "layout/render/LineItem.h"
+#include "layout/render/PictureItem.h"
 #include "layout/render/PageOutput.h"
 #include "layout/render/TextFrameItem.h"
 #include "ledger/GridNumber.h"
@@ -183,16 +188,16 @@ LedgerPrintJob::LedgerPrintJob(LedgerPrintSetup setup)
     : m_setup(std::move(setup))
 {
     const PageRecord &record = m_setup.page;
-    m_paper.paperSize = paperFromPrinterCode(record.PapSize);
-    m_paper.landscape = record.PapOrnt == 2;
+    // The same paper the printer is given.
+    const PrinterPaper paper = printerPaperOf(record);
+    m_paper.paperSize = paperFromPrinterCode(paper.paperCode);
+    m_paper.landscape = paper.landscape;
     if (m_paper.paperSize == PaperSize::None) {
-        const int w = std::clamp(record.prPaperWidth, 10, 2000);
-        const int h = std::clamp(record.prPaperHeight, 10, 2000);
-        m_paper.customSize = QSize(int(w * kPagePixelsPer100mm / 100.0), int(h * kPagePixelsPer100mm / 100.0));
+        QSizeF mm = paper.millimetres;
+        if (paper.landscape)
+            mm.transpose();
+        m_paper.customSize = QSize(int(mm.width() * kPagePixelsPer100mm / 100.0), int(mm.height() * kPagePixelsPer100mm / 100.0));
     }
-    // The OCR forms are A4 whatever the printer says.
-    if (isOcrPaper(record.PaperKind) && m_paper.paperSize == PaperSize::None)
-        m_paper.paperSize = PaperSize::A4;
 
     const int count = std::clamp(m_setup.frames.count, 0, kMaxFrameCount);
     for (int i = 0; i < count; ++i) {
@@ -265,9 +270,51 @@ PagePanel LedgerPrintJob::pagePanel(int pageNumber) const
     return panel;
 }
 
-void LedgerPrintJob::paintPage(QPainter &painter, int page, double scale) const
+namespace {
+
+QString failureOf(const LayoutItem &item)
 {
-    pagePanel(page).paint(painter, scale, false);
+    if (dynamic_cast<const TextFrameItem *>(&item))
+        return kTextPrintFailed;
+    if (dynamic_cast<const PictureItem *>(&item))
+        return kPicturePrintFailed;
+    if (dynamic_cast<const LineItem *>(&item))
+        return kLinePrintFailed;
+    return kBoxPrintFailed;
+}
+
+std::optional<QString> printLayer(const LayoutLayer &layer, QPainter &painter, const QRect &rect, double scale)
+{
+    for (const auto &item : layer.items) {
+        if (!item || !item->enabled)
+            continue;
+        if (!painter.isActive())
+            return failureOf(*item);
+        item->print(painter, item->bounds.translated(rect.topLeft()), scale, PrintStatus::Normal);
+        if (!painter.isActive())
+            return failureOf(*item);
+    }
+    for (const LayoutLayer &child : layer.children) {
+        if (!child.enabled)
+            continue;
+        if (auto failed = printLayer(child, painter, child.bounds.translated(rect.topLeft()), scale))
+            return failed;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> LedgerPrintJob::paintPage(QPainter &painter, int page, double scale) const
+{
+    const PagePanel panel = pagePanel(page);
+    for (const LayoutLayer &layer : panel.layers) {
+        if (!layer.enabled)
+            continue;
+        if (auto failed = printLayer(layer, painter, layer.bounds, scale))
+            return failed;
+    }
+    return std::nullopt;
 }
 
 LayoutLayer LedgerPrintJob::tableLayer(int pageNumber) const
@@ -529,6 +576,9 @@ LayoutLayer LedgerPrintJob::fixedFormLayer(int pageNumber) const
         T = b.top;
         fontName = fontNameOf(frame);
     }
+    // The forms take only the fonts their columns and readers are made for.
+    const bool fixedPitch = QFontDatabase::hasFamily(fontName) ? QFontDatabase::isFixedPitch(fontName) : looksFixedPitch(fontName);
+    fontName = checkPrintFontForPaper(kind, fontName, fixedPitch).font;
     LayoutLayer layer;
     layer.bounds = QRect(QPoint(0, 0), pageSize);
     auto sheet = std::make_unique<SheetItem>();
@@ -683,7 +733,11 @@ std::optional<QString> writeLedgerPdf(const LedgerPrintJob &job, int from, int t
                 file.cancelWriting();
                 return QStringLiteral("cannot write %1").arg(path);
             }
-            job.paintPage(painter, p, scale);
+            if (auto failed = job.paintPage(painter, p, scale)) {
+                painter.end();
+                file.cancelWriting();
+                return *failed;
+            }
         }
         painter.end();
     }

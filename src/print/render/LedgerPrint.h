@@ -18,6 +18,11 @@ namespace cashbook {
 
 class LedgerTable;
 
+inline const QString kBoxPrintFailed = QStringLiteral("四角形の印刷に失敗しました。");
+inline const QString kLinePrintFailed = QStringLiteral("線の印刷に失敗しました。");
+inline const QString kTextPrintFailed = QStringLiteral("文字枠の印刷に失敗しました。");
+inline const QString kPicturePrintFailed = QStringLiteral("画像の印刷に失敗しました。");
+
 // Everything a printed ledger is made of. The table is only read and must
 // outlive the job.
 struct LedgerPrintSetup
@@ -60,8 +65,10 @@ public:
     QSizeF paperMillimetres() const;
     // The page panel of page `page` (1-based) with its items.
     PagePanel pagePanel(int page) const;
-    // Draws page `page` at a scale (device pixels per page pixel).
-    void paintPage(QPainter &painter, int page, double scale) const;
+    // Draws page `page` at a scale (device pixels per page pixel). A painter
+    // that stops painting (the printer or the file went away) ends the page
+    // at that item, with the message naming the kind of item.
+    [[nodiscard]] std::optional<QString> paintPage(QPainter &painter, int page, double scale) const;
 
     // The title printed on the pages.
     QString title() const { return m_title; }

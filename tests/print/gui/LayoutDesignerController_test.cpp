@@ -64,14 +64,22 @@ TEST(LayoutDesignerController, PageOfARecord)
     EXPECT_EQ(page.gridWidth, 8);
     EXPECT_EQ(page.gridHeight, 200); // cut to a sensible cell
     EXPECT_FALSE(page.plainPaper);
-    record.PapSize = 256; // a paper without a fixed size: its millimetres
+    record.PapSize = 256; // a form paper without a fixed size: its millimetres
     record.prPaperWidth = 100;
     record.prPaperHeight = 200;
-    record.PaperKind = 3;
+    record.PapOrnt = 1;
+    record.PaperKind = 5;
     const DesignPage custom = designPageOf(record);
     EXPECT_EQ(custom.width, 378);
     EXPECT_EQ(custom.height, 756);
-    EXPECT_TRUE(custom.plainPaper);
+    EXPECT_FALSE(custom.plainPaper);
+    // The corporate form is A4 whatever paper code was stored, here landscape.
+    record.PaperKind = 3;
+    record.PapOrnt = 2;
+    const DesignPage corporate = designPageOf(record);
+    EXPECT_EQ(corporate.width, 1123);
+    EXPECT_EQ(corporate.height, 794);
+    EXPECT_TRUE(corporate.plainPaper);
 }
 
 // The menu opens the designer on the book's frames; a drag changes the

@@ -4,6 +4,7 @@
 #include "ledger/GspFile.h"
 #include "print/gui/LayoutDesignerController.h"
 #include "print/gui/PrintController.h"
+#include "print/gui/PrinterSettings.h"
 #include "settings/CommonSettings.h"
 #include "support/TestStartup.h"
 #include "util/gui/FileDialogs.h"
@@ -15,6 +16,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QPageLayout>
+#include <QPointer>
+#include <QPrinter>
+#include <QTimer>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -92,6 +97,12 @@ protected:
     std::unique_ptr<MainWindow> m_window;
     PrintController *m_controller = nullptr;
 };
+
+// A message as written, without the line breaks the message box adds.
+QString flat(QString text)
+{
+    return text.remove(u'\r').remove(u'\n');
+}
 
 void sendKey(QWidget *w, int key)
 {
@@ -247,4 +258,149 @@ TEST_F(PrintWindowTest, TheDesignerPrintsAndThePrinterSetupEntryOpensIt)
     delete m_controller->previewWindow();
     designer->close();
     QApplication::processEvents();
+}
+
+TEST_F(PrintWindowTest, AChangedDisplayScaleOrPaperKindStopsPrinting)
+{
+    Answers answers;
+    start(10);
+    m_controller->currentDpiScale = [] { return qint64(12500); };
+    m_window->commands().action(QStringLiteral("PrintPrv"))->trigger();
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_EQ(flat(answers.messages.value(0)), flat(kDisplayScaleChangedMessage));
+    EXPECT_FALSE(m_controller->previewWindow());
+    EXPECT_FALSE(m_controller->designerController()->designer());
+
+    // The paper changed after the book was opened: the designer opens, nothing prints.
+    m_controller->currentDpiScale = nullptr;
+    book().page().PaperKind = 2;
+    bool asked = false;
+    setPrintDialogResponder([&](PrintStartDialog &) {
+        asked = true;
+        return false;
+    });
+    m_window->commands().action(QStringLiteral("Print1"))->trigger();
+    ASSERT_EQ(answers.messages.size(), 2);
+    EXPECT_EQ(flat(answers.messages.value(1)), kPaperChangedMessage);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(m_controller->previewWindow());
+    LayoutDesigner *designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    // Its own print entries refuse alike.
+    designer->action(QStringLiteral("PrintPreview"))->trigger();
+    EXPECT_EQ(flat(answers.messages.value(2)), kPaperChangedMessage);
+    EXPECT_FALSE(m_controller->previewWindow());
+    designer->close();
+    QApplication::processEvents();
+
+    // Back on the paper it was opened with, the preview opens.
+    book().page().PaperKind = 0;
+    m_window->commands().action(QStringLiteral("PrintPrv"))->trigger();
+    EXPECT_TRUE(m_controller->previewWindow());
+}
+
+TEST_F(PrintWindowTest, ThePrinterSetupOfTheDesignerStoresTheChosenPrinter)
+{
+    Answers answers;
+    start(10);
+    // Five printers were installed when the book was printed last; two are now.
+    book().page().prtIndex = 5;
+    book().page().PapOrnt = 2;
+    book().setModified(false);
+    answers.answer = msgresult::OK;
+    m_window->commands().action(QStringLiteral("InitPrinter2"))->trigger();
+    LayoutDesigner *designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(book().page().prtIndex, -1);
+    QAction *setup = designer->action(QStringLiteral("PrinterSetup"));
+    ASSERT_TRUE(setup && setup->isEnabled());
+
+    bool shown = false;
+    setPrinterDialogResponder([&](QPrinter &printer) {
+        shown = true;
+        // The dialog shows the book's paper.
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        return std::optional<QString>(QStringLiteral("二階プリンター"));
+    });
+    book().setModified(false);
+    setup->trigger();
+    setPrinterDialogResponder(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(book().page().prtIndex, 1);
+    EXPECT_EQ(book().page().usePrinter, QStringLiteral("二階プリンター"));
+    EXPECT_TRUE(book().isModified());
+
+    // A cancelled dialog changes nothing.
+    book().setModified(false);
+    setPrinterDialogResponder([](QPrinter &) { return std::optional<QString>(); });
+    setup->trigger();
+    setPrinterDialogResponder(nullptr);
+    EXPECT_EQ(book().page().prtIndex, 1);
+    EXPECT_FALSE(book().isModified());
+    designer->close();
+    QApplication::processEvents();
+
+    // A stored index within the list names the printer of a book that has none.
+    book().page().usePrinter.clear();
+    m_window->commands().action(QStringLiteral("InitPrinter2"))->trigger();
+    ASSERT_TRUE(m_controller->designerController()->designer());
+    EXPECT_EQ(book().page().prtIndex, 1);
+    EXPECT_EQ(book().page().usePrinter, QStringLiteral("二階プリンター"));
+    m_controller->designerController()->designer()->close();
+    QApplication::processEvents();
+}
+
+TEST_F(PrintWindowTest, ThePrintCommandGoesThroughTheDesignerWhichClosesAfterTheJob)
+{
+    Answers answers;
+    start(10);
+    // Preview: the designer opens under it and closes half a second after the preview.
+    m_window->commands().action(QStringLiteral("PrintPrv"))->trigger();
+    QPointer<LayoutDesigner> designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(m_controller->previewWindow());
+    EXPECT_FALSE(m_controller->closeTimer()->isActive());
+    sendKey(m_controller->previewWindow(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_controller->previewWindow());
+    EXPECT_TRUE(m_controller->closeTimer()->isActive());
+    EXPECT_EQ(m_controller->closeTimer()->interval(), 500);
+    QTRY_VERIFY_WITH_TIMEOUT(!designer, 2000);
+
+    // A cancelled print dialog closes it after 100 ms.
+    setPrintDialogResponder([](PrintStartDialog &) { return false; });
+    m_window->commands().action(QStringLiteral("Print1"))->trigger();
+    designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(m_controller->closeTimer()->interval(), 100);
+    QTRY_VERIFY_WITH_TIMEOUT(!designer, 2000);
+
+    // The designer opened by hand stays after its own preview.
+    answers.answer = msgresult::OK;
+    m_window->commands().action(QStringLiteral("InitPrinter2"))->trigger();
+    designer = m_controller->designerController()->designer();
+    ASSERT_TRUE(designer);
+    designer->action(QStringLiteral("PrintPreview"))->trigger();
+    ASSERT_TRUE(m_controller->previewWindow());
+    m_controller->previewWindow()->close();
+    QTest::qWait(700);
+    EXPECT_TRUE(designer);
+    designer->close();
+    QApplication::processEvents();
+}
+
+TEST_F(PrintWindowTest, TheStoredPrinterIsFoundWhateverItsCase)
+{
+    Answers answers;
+    start(10);
+    m_controller->printerNames = [] { return QStringList{QStringLiteral("Office Laser"), QStringLiteral("Colour Jet")}; };
+    m_controller->defaultPrinterName = [] { return QStringLiteral("Colour Jet"); };
+    book().page().usePrinter = QStringLiteral("office laser");
+    QString offered;
+    setPrintDialogResponder([&](PrintStartDialog &d) {
+        offered = d.printerBox()->currentText();
+        return false;
+    });
+    m_window->commands().action(QStringLiteral("Print1"))->trigger();
+    EXPECT_EQ(offered, QStringLiteral("Office Laser"));
+    EXPECT_TRUE(answers.messages.isEmpty());
 }

@@ -48,7 +48,7 @@ QImage pageImage(const LedgerPrintJob &job, int page)
     QImage image(job.paper().pageSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    job.paintPage(painter, page, 1.0);
+    EXPECT_FALSE(job.paintPage(painter, page, 1.0));
     return image;
 }
 
@@ -109,4 +109,18 @@ TEST(LedgerPrint, RulesTakeTheRowKindColoursWithPageFlag24)
     EXPECT_EQ(redPixels(pageImage(LedgerPrintJob(f.setup()), 5)), 0);
     setFlagOf(f.book.board.pageList, PageFlag::RowColoursInPrint, u'1');
     EXPECT_GT(redPixels(pageImage(LedgerPrintJob(f.setup()), 5)), 300);
+}
+
+TEST(LedgerPrint, APainterThatStoppedEndsThePageWithTheItemsMessage)
+{
+    Fixture f;
+    const LedgerPrintJob job(f.setup());
+    ASSERT_GE(job.pageCount(), 4);
+    // A painter whose device went away: the table's outline box is the first item.
+    QPainter stopped;
+    EXPECT_EQ(job.paintPage(stopped, 1, 1.0), kBoxPrintFailed);
+    // A working painter prints the whole page.
+    QImage image(job.paper().pageSize(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    EXPECT_EQ(job.paintPage(painter, 1, 1.0), std::nullopt);
 }

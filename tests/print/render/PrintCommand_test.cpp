@@ -39,7 +39,7 @@ int pdfPages(const QString &pdfinfo, const QString &pdf)
 
 // A yearly book of `rows` rows on a paper kind, each receiving 100 and paying
 // 40, 30 rows a page, carried to the next page at the bottom.
-QString writeBook(const QString &folder, int rows, int paperKind, int rowsPerPage = 30)
+QString writeBook(const QString &folder, int rows, int paperKind, int rowsPerPage = 30, QChar overflowTotals = u'0')
 {
     NewLedgerOptions options;
     options.title = QStringLiteral("テスト出納帳");
@@ -47,6 +47,7 @@ QString writeBook(const QString &folder, int rows, int paperKind, int rowsPerPag
     setFlagOf(book.board.pageList, PageFlag::Closing, u'0');
     setFlagOf(book.board.pageList, PageFlag::LastPrintedRow, u'2');
     setFlagOf(book.board.pageList, PageFlag::PrintNameOnly, u'1');
+    setFlagOf(book.board.pageList, PageFlag::PrintOverflowTotal, overflowTotals);
     book.board.PaperKind = paperKind;
     book.board.pageRowMax = rowsPerPage;
     for (int r = 1; r <= rows; ++r)
@@ -154,13 +155,15 @@ TEST(PrintCommand, FixedFormsPrintTheirRowsPerPage)
     {
         int paperKind;
         int pages;
+        QChar overflowTotals = u'0';
     };
     // 60 rows and the grand total row: GB607 holds 25 then 24 a page (25, 24, 12); GB773 26, 25, 10;
-    // the OCR forms follow the month rule with one row fewer: JDL577 15 a page (4 × 15, 1), JDL461 26 (26, 26, 9).
-    const Case cases[] = {{5, 3}, {4, 3}, {7, 5}, {6, 3}};
+    // the OCR forms follow the month rule with one row fewer: JDL577 15 a page (4 × 15, then the
+    // grand total alone, printed only with page flag 13), JDL461 26 (26, 26, 9).
+    const Case cases[] = {{5, 3}, {4, 3}, {7, 4}, {7, 5, u'1'}, {6, 3}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.paperKind);
-        const QString book = writeBook(dir.path(), 60, c.paperKind);
+        const QString book = writeBook(dir.path(), 60, c.paperKind, 30, c.overflowTotals);
         const QString pdf = dir.filePath(QStringLiteral("fixed.pdf"));
         const CliRun run = runCli({QStringLiteral("print"), book, pdf});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
