@@ -10,6 +10,7 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/WindowServices.h"
 #include "settings/CommonSettings.h"
+#include "settings/DpiScale.h"
 #include "util/CommaText.h"
 #include "util/FileIo.h"
 #include "util/gui/CommandRegistry.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace cashbook {
@@ -245,6 +247,9 @@ void DepositController::updateTicks()
         if (QAction *a = c.action(QString::fromLatin1(id)))
             a->setChecked(deposit);
     }
+    // The reset command names the book it resets.
+    if (QAction *a = c.action(QStringLiteral("CommandIni")))
+        a->setText(deposit ? QStringLiteral("初期設定に戻す（預金）(&I)") : QStringLiteral("初期設定に戻す（現金）(&I)"));
 }
 
 // ------------------------------------------------------------ DepositBookSide
@@ -434,10 +439,42 @@ void DepositController::showDepositBook()
     }
     c.useKouzaName = name;
     c.DepoKind = m_accounts.at(target).yDepoKind;
+    showMarkAndYearColumns();
     convertDatesToCashCalendar();
     const int row = qBound(1, m_depositRow, book.table().rowCount() - 1);
     grid->setCurrentCell(qMax(1, book.columns().wmd()), row);
     refreshAvailability();
+}
+
+// The mark column follows page flag 17; a column stored hidden (width -1)
+// comes back at a usable width. The year-code column follows page flag 18.
+void DepositController::showMarkAndYearColumns()
+{
+    Book &book = m_window.book();
+    LedgerGrid *grid = m_window.grid();
+    const PageFlags flags = book.pageFlags();
+    const int markCol = book.columns().wmk();
+    if (markCol > 0) {
+        const bool shown = flags.is(PageFlag::HideMark, u'0');
+        grid->setLedgerColumnHidden(markCol, !shown);
+        if (shown && columnWidthFromText(book.columnLists().colList.value(markCol)) <= 0)
+            grid->setColumnWidthAt(markCol, scaledPixels(m_window.session().dpiScale, 40));
+    }
+    const int yearCol = book.columns().wym();
+    if (yearCol > 0)
+        grid->setLedgerColumnHidden(yearCol, !flags.is(PageFlag::HideYearCode, u'0'));
+    CommandRegistry &commands = m_window.commands();
+    const struct
+    {
+        const char *id;
+        PageFlag flag;
+    } ticks[] = {{"markShow", PageFlag::HideMark}, {"seirekiShow", PageFlag::HideYearCode}};
+    for (const auto &t : ticks) {
+        if (QAction *a = commands.action(QString::fromLatin1(t.id))) {
+            const QSignalBlocker block(a);
+            a->setChecked(flags.is(t.flag, u'0'));
+        }
+    }
 }
 
 // A deposit book in the other calendar than the cash book is shown, stored
@@ -884,6 +921,58 @@ bool DepositController::writeTransfer(TransferKind kind, int row)
         warn(message, outcome.linked ? MsgKind::Warning : MsgKind::Error);
     (void)book.recalculate();
     return outcome.linked;
+}
+
+QStringList DepositController::rewriteOtherBooksInKeyOrder(const QStringList &oldKeys, const QStringList &newKeys)
+{
+    QStringList problems;
+    const QString shownPath = QFileInfo(m_window.book().path()).absoluteFilePath();
+    const bool shown = depositShown();
+    const QString newKeyText = toCommaText(newKeys);
+    for (BankAccount &account : m_accounts) {
+        const QString path = bankBoxPath(account.yKouzaName);
+        if (shown && QFileInfo(path).absoluteFilePath() == shownPath) {
+            account.yCodeData = newKeyText;
+            // The book on screen is saved in the calendar it is shown in.
+            QString flags = account.yKouzaList.isEmpty() ? kDefaultDepositFlags : account.yKouzaList;
+            flags[0] = m_window.book().pageFlags().is(PageFlag::EraDates, u'0') ? u'0' : u'1';
+            account.yKouzaList = flags;
+            continue;
+        }
+        if (!QFileInfo::exists(path)) {
+            account.yCodeData = newKeyText;
+            continue;
+        }
+        DepositReadContext ctx;
+        ctx.keys = oldKeys;
+        setDefaultNumberSwitches(ctx.formats, ColumnIndex(oldKeys));
+        ctx.modes.era = account.eraDates();
+        ctx.era = EraSettings::fromCom(com());
+        ctx.yearBox = m_window.yearBox()->currentText();
+        const DepositReadResult read = readDepositFile(path, ctx, false);
+        const QString native = QDir::toNativeSeparators(path);
+        if (read.failed()) {
+            // A damaged book is never written over.
+            problems.append(depositCannotOpenMessage(native));
+            continue;
+        }
+        const LedgerTable &old = read.book->table;
+        LedgerTable table(int(newKeys.size()), old.rowCount());
+        for (int col = 0; col < newKeys.size(); ++col) {
+            const int from = int(oldKeys.indexOf(newKeys.at(col)));
+            for (int r = 0; r < old.rowCount(); ++r)
+                table.setCell(col, r, from >= 0 ? old.cell(from, r) : (r == 0 ? newKeys.at(col) : QString()));
+        }
+        const DepositWriteResult written = writeDepositFile(
+            path, DepositBook{newKeys, table}, DepositWriteContext{QString::fromLatin1(kProgramVersionText)});
+        if (written.failed) {
+            problems.append(depositCannotSaveMessage(native));
+            continue;
+        }
+        account.yCodeData = newKeyText;
+    }
+    (void)writeAccounts(); // reports its own failure
+    return problems;
 }
 
 // ------------------------------------------------------------ linked rows

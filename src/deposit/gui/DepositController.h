@@ -34,6 +34,12 @@ public:
     // The account whose deposit book is on screen; empty while the cash book is.
     QString shownDepositAccount() const;
 
+    // The deposit columns were put back in the order `newKeys`: every
+    // account's book but the one on screen is rewritten with its fields
+    // matched by key, and the accounts take the new keys. Returns a message
+    // for each book that could not be rewritten (it keeps its old order).
+    QStringList rewriteOtherBooksInKeyOrder(const QStringList &oldKeys, const QStringList &newKeys);
+
     // Tests wrap single write steps of a transfer (to make one fail).
     void setTransferStepFilter(std::function<void(TransferSteps &)> filter) { m_stepFilter = std::move(filter); }
 
@@ -76,6 +82,7 @@ private:
     bool leaveShownLedger(bool toDeposit);
     void storeClosingBalance();
     void convertDatesToCashCalendar();
+    void showMarkAndYearColumns();
     std::optional<QString> calendarRefusal() const;
 
     bool onEnterOrTab(int col, int row);

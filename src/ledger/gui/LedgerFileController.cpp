@@ -641,6 +641,19 @@ Result LedgerFileController::openDepositBook(const QString &path, OpenMode mode)
         showDateColumn(book.table(), book.columns(), shown, input.era);
         details.modified = true;
     }
+    // Switched to from the other book: a book stored with full dates is shown
+    // as month and day in month-day-only mode, one stored as month and day
+    // gets its years back in full mode. Row 1 tells the stored form; an empty
+    // one tells nothing.
+    bool monthDayRedisplayed = false;
+    if (mode == OpenMode::Switch && book.columns().wmd() > 0 && book.table().rowCount() > 1) {
+        const qsizetype length = book.table().cell(book.columns().wmd(), 1).size();
+        if (shown.monthDayOnly ? length > 5 : length > 0 && length < 6) {
+            showDateColumn(book.table(), book.columns(), shown, input.era);
+            details.modified = true;
+            monthDayRedisplayed = true;
+        }
+    }
     m_window.grid()->setColumnFormats(book.formats());
     applyOpenedBook();
     m_window.grid()->setCurrentCell(1, 1);
@@ -659,6 +672,8 @@ Result LedgerFileController::openDepositBook(const QString &path, OpenMode mode)
     m_window.grid()->setLedgerColumnHidden(book.columns().wmk(), !book.pageFlags().is(PageFlag::HideMark, u'0'));
     m_window.grid()->setLedgerColumnHidden(book.columns().wym(), !book.pageFlags().is(PageFlag::HideYearCode, u'0'));
     applyYearBoxForLedger();
+    if (monthDayRedisplayed && shown.monthDayOnly)
+        c.saveYear = m_window.yearBox()->currentText();
     commitLastDate(1);
     if (book.readError() && !isBackupOrOldCopy(path, LedgerKind::Deposit))
         warn(readFailedMessage(QFileInfo(path).fileName(), LedgerKind::Deposit), MsgKind::Error);

@@ -1,6 +1,8 @@
 #include "startup/gui/SettingsResetController.h"
 
+#include "deposit/gui/DepositController.h"
 #include "ledger/Book.h"
+#include "ledger/ColumnSettingsFile.h"
 #include "ledger/DateColumn.h"
 #include "ledger/gui/LedgerFileController.h"
 #include "ledger/gui/LedgerGrid.h"
@@ -31,9 +33,12 @@ SettingsResetController::SettingsResetController(WindowServices &window, Startup
 
 void SettingsResetController::resetSettings(SettingsResetKind kind)
 {
-    const bool system = kind == SettingsResetKind::System;
     ComSettings &c = com();
     Book &book = m_window.book();
+    // The ledger reset applies to the book on screen.
+    if (kind == SettingsResetKind::CashLedger && book.kind() == LedgerKind::Deposit)
+        kind = SettingsResetKind::DepositLedger;
+    const bool system = kind == SettingsResetKind::System;
     if (c.comFlag(ComFlag::NetworkSharing) == u'1' && QSysInfo::machineHostName() != c.svrCompName) {
         showMessageBox(QStringLiteral("管理者以外は使用できません。"), MsgKind::Warning);
         return;
@@ -65,8 +70,12 @@ void SettingsResetController::resetSettings(SettingsResetKind kind)
     if (!system) {
         // The shown ledger goes back to the default columns; cells of the
         // columns that stay are carried over by key.
-        QFile::remove(QDir(session.workingRoot).filePath(QStringLiteral("CashBox/CellList.ini")));
-        const ColumnLists lists = defaultCashColumns(session.dpiScale, false);
+        const bool deposit = kind == SettingsResetKind::DepositLedger;
+        const QStringList oldKeys = book.columnLists().codeList;
+        QFile::remove(deposit ? ColumnSettingsFiles(session.workingRoot).path(LedgerKind::Deposit)
+                              : QDir(session.workingRoot).filePath(QStringLiteral("CashBox/CellList.ini")));
+        const ColumnLists lists = deposit ? defaultDepositColumns(kDefaultKeyList.split(u','), 10, session.dpiScale, false)
+                                          : defaultCashColumns(session.dpiScale, false);
         book.replaceColumnsByKey(lists, m_window.grid()->fontMetrics().averageCharWidth());
         for (int col = 1; col < lists.colList.size(); ++col)
             m_window.grid()->setColumnWidthAt(col, lists.colList.at(col).toInt());
@@ -75,6 +84,11 @@ void SettingsResetController::resetSettings(SettingsResetKind kind)
             book.setPageFlag(PageFlag::EraDates, u'1');
             showDateColumn(book.table(), book.columns(), DateModes::fromPageFlags(book.pageList()),
                            EraSettings::fromCom(c));
+        }
+        // All deposit books share one column layout: the others follow.
+        if (deposit && m_deposit) {
+            for (const QString &problem : m_deposit->rewriteOtherBooksInKeyOrder(oldKeys, lists.codeList))
+                showMessageBox(problem, MsgKind::Error);
         }
     }
     book.setPageFlag(PageFlag::Decimals, decimals);

@@ -63,6 +63,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     new PrintController(*this, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
     rowCommands->setLinkedRowRemover(deposit);
+    m_settingsReset->setDepositBooks(deposit);
     // The account editor and the deposit books share the bank account list:
     // a saved or replaced list refills the toolbar's boxes.
     auto *bankAccounts = new BankAccountsController(*this, this);

@@ -8,6 +8,7 @@
 #include "ledger/LedgerFileRules.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "settings/CommonSettings.h"
+#include "settings/DpiScale.h"
 #include "startup/gui/StartupController.h"
 #include "support/TestStartup.h"
 #include "util/FileIo.h"
@@ -691,4 +692,163 @@ TEST_F(DepositWindowTest, ADepositBookInTheOtherCalendarIsConvertedWhenShown)
     grid()->setCurrentCell(kCols.wtn(), 3);
     trigger("SelLineAdd");
     EXPECT_EQ(cell(kCols.wmk(), 3), QStringLiteral("預済2-1"));
+}
+
+// Month-day-only mode shows a book stored with full dates as month and day;
+// full mode gives a book stored as month and day its years back. Either way
+// the book is changed, so leaving it offers to save it.
+TEST_F(DepositWindowTest, TheDateColumnFollowsTheMonthDayMode)
+{
+    const struct
+    {
+        QChar monthDayOnly;
+        const char *stored;
+        const char *shown;
+    } cases[] = {
+        {u'1', "08.12.01", "12.01"},
+        {u'0', "12.01", "08.12.01"},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.stored);
+        writeBook(bankPath, QStringLiteral("100,000"), QString::fromUtf8(t.stored));
+        com().setComFlag(ComFlag::FullDepositDates, u'0');
+        window->book().setPageFlag(PageFlag::MonthDayOnly, t.monthDayOnly);
+        window->book().setModified(false);
+        trigger("Deposit1");
+        ASSERT_EQ(window->book().kind(), LedgerKind::Deposit);
+        EXPECT_EQ(cell(kCols.wmd(), 1), QString::fromUtf8(t.shown));
+        EXPECT_EQ(cell(kCols.wym(), 1), QStringLiteral("20261201"));
+        EXPECT_TRUE(window->book().isModified());
+        answer = msgresult::No;
+        trigger("Cash1");
+        ASSERT_EQ(window->book().kind(), LedgerKind::Cash);
+        answer = msgresult::OK;
+    }
+}
+
+// A book in the form the mode asks for is shown as stored and left unchanged.
+TEST_F(DepositWindowTest, DatesInTheModesFormStayAsStored)
+{
+    com().setComFlag(ComFlag::FullDepositDates, u'0');
+    window->book().setPageFlag(PageFlag::MonthDayOnly, u'0');
+    window->book().setModified(false);
+    trigger("Deposit1");
+    EXPECT_EQ(cell(kCols.wmd(), 1), QStringLiteral("08.12.01"));
+    EXPECT_FALSE(window->book().isModified());
+}
+
+// Page flag 17 hides the mark column; a mark column stored hidden (width -1)
+// comes back 40 pixels wide when it is to be shown. The view ticks follow.
+TEST_F(DepositWindowTest, TheMarkColumnFollowsItsFlagAndGetsAWidthBack)
+{
+    ColumnLists lists = defaultDepositColumns(kKeys, 10, 10000, false);
+    lists.colList[kCols.wmk()] = QStringLiteral("-1");
+    ASSERT_EQ(ColumnSettingsFiles(root).write(LedgerKind::Deposit, lists, ColumnFileContext{}).outcome,
+              ColumnWriteResult::Outcome::Written);
+    const int markModelCol = kCols.wmk() - 1; // the grid's columns start after the row numbers
+    const int yearModelCol = kCols.wym() - 1;
+    QAction *markShow = window->commandSurface()->action(QStringLiteral("markShow"));
+    QAction *yearShow = window->commandSurface()->action(QStringLiteral("seirekiShow"));
+
+    window->book().setPageFlag(PageFlag::HideMark, u'1');
+    window->book().setPageFlag(PageFlag::HideYearCode, u'1');
+    window->book().setModified(false);
+    trigger("Deposit1");
+    ASSERT_EQ(window->book().kind(), LedgerKind::Deposit);
+    EXPECT_TRUE(grid()->isColumnHidden(markModelCol));
+    EXPECT_TRUE(grid()->isColumnHidden(yearModelCol));
+    EXPECT_FALSE(markShow->isChecked());
+    EXPECT_FALSE(yearShow->isChecked());
+    trigger("Cash1");
+    ASSERT_EQ(window->book().kind(), LedgerKind::Cash);
+
+    window->book().setPageFlag(PageFlag::HideMark, u'0');
+    window->book().setPageFlag(PageFlag::HideYearCode, u'0');
+    window->book().setModified(false);
+    trigger("Deposit1");
+    ASSERT_EQ(window->book().kind(), LedgerKind::Deposit);
+    EXPECT_FALSE(grid()->isColumnHidden(markModelCol));
+    EXPECT_EQ(grid()->columnWidth(markModelCol), scaledPixels(window->session().dpiScale, 40));
+    EXPECT_FALSE(grid()->isColumnHidden(yearModelCol));
+    EXPECT_TRUE(markShow->isChecked());
+    EXPECT_TRUE(yearShow->isChecked());
+}
+
+// The File menu's reset names the book on screen.
+TEST_F(DepositWindowTest, TheResetCaptionNamesTheShownBook)
+{
+    QAction *reset = window->commandSurface()->action(QStringLiteral("CommandIni"));
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->text(), QStringLiteral("初期設定に戻す（現金）(&I)"));
+    trigger("Deposit1");
+    EXPECT_EQ(reset->text(), QStringLiteral("初期設定に戻す（預金）(&I)"));
+    trigger("Cash1");
+    EXPECT_EQ(reset->text(), QStringLiteral("初期設定に戻す（現金）(&I)"));
+}
+
+// The reset of a deposit book puts the deposit columns back in the default
+// order: the shown book and every other account's book are rewritten with
+// their fields matched by key, the accounts take the default keys, and the
+// program closes.
+TEST_F(DepositWindowTest, TheDepositResetRewritesEveryBookInTheDefaultOrder)
+{
+    const QStringList moved = {"wno", "wmd", "wtn", "wkc", "wkm", "wnk", "wsk", "wzk", "wmk", "wym"};
+    const ColumnMap movedCols(moved);
+    const auto writeMoved = [&](const QString &path, const QString &opening) {
+        LedgerTable t(10, 4);
+        for (int c = 0; c < moved.size(); ++c)
+            t.setCell(c, 0, moved.at(c));
+        t.setCell(0, 1, QStringLiteral("1"));
+        t.setCell(movedCols.wmd(), 1, QStringLiteral("08.12.01"));
+        t.setCell(movedCols.wtn(), 1, QStringLiteral("前月繰越"));
+        t.setCell(movedCols.wkm(), 1, QStringLiteral("普通預金"));
+        t.setCell(movedCols.wnk(), 1, opening);
+        t.setCell(movedCols.wzk(), 1, opening);
+        t.setCell(movedCols.wmk(), 1, QStringLiteral("TKR"));
+        t.setCell(movedCols.wym(), 1, QStringLiteral("20261201"));
+        t.setCell(0, 2, QStringLiteral("2"));
+        t.setCell(movedCols.wtn(), 3, QStringLiteral("***** 合   計 *****"));
+        t.setCell(movedCols.wnk(), 3, opening);
+        t.setCell(movedCols.wzk(), 3, opening);
+        t.setCell(movedCols.wmk(), 3, QStringLiteral("NGK"));
+        ASSERT_FALSE(writeDepositFile(path, DepositBook{moved, t}, DepositWriteContext{"3.03"}).failed);
+    };
+    writeMoved(bankPath, QStringLiteral("100000"));
+    writeMoved(secondPath, QStringLiteral("7000"));
+    const ColumnSettingsFiles files(root);
+    ColumnLists movedLists = defaultDepositColumns(moved, 10, 10000, false);
+    ASSERT_EQ(files.write(LedgerKind::Deposit, movedLists, ColumnFileContext{}).outcome,
+              ColumnWriteResult::Outcome::Written);
+    QList<BankAccount> accounts = {account("1", "テスト銀行", "普通預金", "100000"),
+                                   account("2", "第二銀行", "定期預金", "7000")};
+    for (BankAccount &a : accounts)
+        a.yCodeData = moved.join(u',');
+    ASSERT_TRUE(writeBankAccountFile(root + QStringLiteral("/gKouza.txt"), accounts, kProgramVersion));
+    deposit->reloadAccounts();
+
+    trigger("Deposit1");
+    ASSERT_EQ(window->book().kind(), LedgerKind::Deposit);
+    ASSERT_EQ(cell(movedCols.wtn(), 1), QStringLiteral("前月繰越"));
+    window->book().setModified(false);
+    messages.clear();
+    trigger("CommandIni");
+    EXPECT_TRUE(saw(QStringLiteral("預金出納帳を初期設定に戻してよろしいですか？")));
+    EXPECT_TRUE(saw(QStringLiteral("初期設定に戻りました。一旦、終了します。")));
+
+    for (const QString &path : {bankPath, secondPath}) {
+        SCOPED_TRACE(path.toStdString());
+        const LedgerTable stored = bookOnDisk(path);
+        ASSERT_GE(stored.rowCount(), 2);
+        EXPECT_EQ(stored.cell(kCols.wtn(), 1), QStringLiteral("前月繰越"));
+        EXPECT_EQ(stored.cell(kCols.wkm(), 1), QStringLiteral("普通預金"));
+        EXPECT_EQ(stored.cell(kCols.wmk(), 1), QStringLiteral("TKR"));
+        EXPECT_EQ(stored.cell(kCols.wym(), 1), QStringLiteral("20261201"));
+    }
+    const BankAccountsReadResult read = readBankAccountFile(root + QStringLiteral("/gKouza.txt"), 2, kProgramVersion);
+    ASSERT_EQ(read.accounts.size(), 2);
+    EXPECT_EQ(read.accounts.at(0).yCodeData, kDefaultKeyList);
+    EXPECT_EQ(read.accounts.at(1).yCodeData, kDefaultKeyList);
+    ColumnLists lists;
+    ASSERT_EQ(files.readDeposit(lists, nullptr, ColumnFileContext{}).outcome, ColumnReadResult::Outcome::Loaded);
+    EXPECT_EQ(lists.codeList, kKeys);
 }
