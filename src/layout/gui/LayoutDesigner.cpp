@@ -588,6 +588,16 @@ QList<int> LayoutDesigner::selectedTextFrames(bool withTable) const
     return list;
 }
 
+// One undoable change of the given frames, then their repaint.
+void LayoutDesigner::editFrames(const QList<int> &targets, const std::function<void(FrameRecord &)> &edit)
+{
+    remember();
+    for (int i : targets)
+        edit(m_frames[i]);
+    refreshAndRepaint(targets);
+    changed();
+}
+
 void LayoutDesigner::applyFontSize(int pointSize)
 {
     const QList<int> targets = selectedTextFrames(true);
@@ -601,13 +611,10 @@ void LayoutDesigner::applyFontSize(int pointSize)
             return;
         }
     }
-    remember();
-    for (int i : targets) {
-        m_frames[i].FontSize100 = pointSize;
-        m_frames[i].dispFont = pointSize;
-    }
-    refreshAndRepaint(targets);
-    changed();
+    editFrames(targets, [pointSize](FrameRecord &r) {
+        r.FontSize100 = pointSize;
+        r.dispFont = pointSize;
+    });
 }
 
 void LayoutDesigner::applyFontName(const QString &family)
@@ -617,13 +624,10 @@ void LayoutDesigner::applyFontName(const QString &family)
         return;
     if (family.startsWith(QLatin1Char('@')))
         showMessageBox(QStringLiteral("@マークの付くフォントでは文字が倒れます。"), MsgKind::Warning);
-    remember();
-    for (int i : targets) {
-        m_frames[i].FontName = family;
-        m_frames[i].FontPname = family;
-    }
-    refreshAndRepaint(targets);
-    changed();
+    editFrames(targets, [&family](FrameRecord &r) {
+        r.FontName = family;
+        r.FontPname = family;
+    });
 }
 
 void LayoutDesigner::applyFontStyle(int bit, bool on)
@@ -652,11 +656,7 @@ void LayoutDesigner::applyFontColour(int bgr)
     const QList<int> targets = selectedTextFrames(false);
     if (targets.isEmpty())
         return;
-    remember();
-    for (int i : targets)
-        m_frames[i].FontColor = bgr;
-    refreshAndRepaint(targets);
-    changed();
+    editFrames(targets, [bgr](FrameRecord &r) { r.FontColor = bgr; });
 }
 
 void LayoutDesigner::applyWriting(bool vertical)
@@ -664,11 +664,7 @@ void LayoutDesigner::applyWriting(bool vertical)
     const QList<int> targets = selectedTextFrames(false);
     if (targets.isEmpty())
         return;
-    remember();
-    for (int i : targets)
-        m_frames[i].MojiOrient = vertical ? 1 : 0;
-    refreshAndRepaint(targets);
-    changed();
+    editFrames(targets, [vertical](FrameRecord &r) { r.MojiOrient = vertical ? 1 : 0; });
 }
 
 void LayoutDesigner::selectFrame(int index)

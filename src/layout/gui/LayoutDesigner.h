@@ -208,6 +208,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void editFrames(const QList<int> &targets, const std::function<void(FrameRecord &)> &edit);
     friend class DesignerCanvas;
 
     void buildMenus();
