@@ -508,7 +508,10 @@ TEST_F(LayoutDesignerTest, PicturesComeOnlyFromReadableImageFiles)
     d.addPicture(broken);
     EXPECT_EQ(frames.count, 2);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.first(), QStringLiteral("画像ファイル") + broken + QStringLiteral(" が見つかりません。画像枠は空白となります。"));
+    // The window wraps a long line by the width of its glyphs, which depends on
+    // the temporary folder's random name: compare the text without its breaks.
+    EXPECT_EQ(QString(messages.first()).remove(u'\r'),
+              QStringLiteral("画像ファイル") + broken + QStringLiteral(" が見つかりません。画像枠は空白となります。"));
     d.addPicture(dir.path()); // a folder
     EXPECT_EQ(frames.count, 2);
 
