@@ -3,6 +3,7 @@
 #include "analysis/gui/ViewController.h"
 #include "deposit/gui/BankAccountsController.h"
 #include "deposit/gui/DepositController.h"
+#include "editing/gui/ColumnCommandsController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
 #include "ledger/Book.h"
@@ -63,6 +64,8 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     new PrintController(*this, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
     rowCommands->setLinkedRowRemover(deposit);
+    auto *columnCommands = new ColumnCommandsController(*this, *m_files, this);
+    columnCommands->setDepositColumnBooks(deposit);
     m_settingsReset->setDepositBooks(deposit);
     // The account editor and the deposit books share the bank account list:
     // a saved or replaced list refills the toolbar's boxes.

@@ -187,6 +187,8 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
         Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
         Command::RestoreDepositColumnFile,
+        Command::InsertColumn,     Command::DeleteColumn,       Command::ClearColumnText,
+        Command::ColumnSettings,   Command::RowSettings,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
