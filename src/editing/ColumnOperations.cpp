@@ -3,6 +3,8 @@
 #include "settings/DpiScale.h"
 #include "settings/FlagStrings.h"
 
+#include <QHash>
+
 namespace cashbook {
 
 int freeColumnNumber(const QStringList &keys)
@@ -132,6 +134,26 @@ int fittedColumnWidth(bool allColumns, int current, int capacityWidth, int wides
     if (current < widest && numberColumn)
         return widest + margin;
     return current;
+}
+
+QList<int> resetColumnWidths(const QStringList &keys, const QList<int> &widths, bool westernDates, int widestDate,
+                             int margin, qint64 dpiScale)
+{
+    static const QHash<QString, int> fixed = {
+        {key::wkc, 43}, {key::wkm, 91}, {key::whc, 91}, {key::wbn, 91}, {key::wbc, 41}, {key::wtc, 41},
+        {key::wcc, 46}, {key::wcn, 211}, {key::wtn, 211}, {key::wnk, 90}, {key::wsk, 90}, {key::wzk, 90},
+    };
+    QList<int> out = widths;
+    for (int c = 1; c < keys.size() && c < out.size(); ++c) {
+        const QString &k = keys.at(c);
+        if (k == key::wmd) {
+            const int w = scaledPixels(dpiScale, dateColumnWidth(westernDates));
+            out[c] = widestDate >= w ? widestDate + margin : w;
+        } else if (fixed.contains(k)) {
+            out[c] = scaledPixels(dpiScale, fixed.value(k));
+        }
+    }
+    return out;
 }
 
 } // namespace cashbook

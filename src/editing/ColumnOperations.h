@@ -68,4 +68,10 @@ int widestColumnText(const QStringList &cells, bool skipLastRow, bool hidden,
 // its character capacity gives, `widest` its widest text.
 int fittedColumnWidth(bool allColumns, int current, int capacityWidth, int widest, int margin, bool numberColumn);
 
+// セル幅の初期化: the fixed widths (scaled from 96 DPI) of the columns the
+// ledger has; other columns keep theirs. The date column takes its widest
+// text plus the margin when that text is at least its fixed width.
+QList<int> resetColumnWidths(const QStringList &keys, const QList<int> &widths, bool westernDates, int widestDate,
+                             int margin, qint64 dpiScale);
+
 } // namespace cashbook

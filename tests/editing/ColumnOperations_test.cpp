@@ -282,3 +282,16 @@ TEST(ColumnWidths, TheWidestTextRule)
     for (const Case &c : cases)
         EXPECT_EQ(fittedColumnWidth(c.all, c.current, c.capacityWidth, c.widest, 4, c.number), c.expected) << c.name;
 }
+
+TEST(ColumnWidths, ResettingGivesTheFixedWidthsOfTheColumnsTheLedgerHas)
+{
+    const QStringList keys = QStringLiteral("wno,wmd,wkc,wkm,tempK0,wcn,wtn,wnk,wsk,wzk,wmk,wym").split(u',');
+    const QList<int> widths = {30, 50, 50, 50, 77, 50, 50, 50, 50, 50, 33, 44};
+    // Era dates 71; the free, mark and year-code columns keep their widths.
+    EXPECT_EQ(resetColumnWidths(keys, widths, false, 60, 4, 10000),
+              (QList<int>{30, 71, 43, 91, 77, 211, 211, 90, 90, 90, 33, 44}));
+    // Western dates 91, scaled by 1.6 at 153.6 DPI.
+    EXPECT_EQ(resetColumnWidths(keys, widths, true, 60, 4, 16000).mid(1, 3), (QList<int>{146, 69, 146}));
+    // A date text wider than the fixed width: the text plus the margin.
+    EXPECT_EQ(resetColumnWidths(keys, widths, false, 75, 4, 10000).at(1), 79);
+}

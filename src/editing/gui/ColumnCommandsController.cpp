@@ -53,7 +53,7 @@ void writeColumnFile(WindowServices &window)
 
 void recalculate(WindowServices &window)
 {
-    const CalculationResult result = window.book().recalculate(m_window);
+    const CalculationResult result = window.book().recalculate();
     for (const QString &message : result.messages)
         showMessageBox(message, MsgKind::Warning);
     if (result.failed)
@@ -86,6 +86,7 @@ void ColumnCommandsController::bindCommands()
     c.bind(Command::ClearColumnText, [this](const QString &) { clearColumnText(); });
     c.bind(Command::ColumnSettings, [this](const QString &) { openColumnSettings(); });
     c.bind(Command::RowSettings, [this](const QString &) { openRowSettings(); });
+    c.bind(Command::ResetCellWidths, [this](const QString &) { resetCellWidths(); });
 }
 
 // Only the cash book's titles can be dragged; deposit books keep their order.
@@ -200,7 +201,7 @@ void ColumnCommandsController::deleteColumn()
         QString pageList = book.pageList();
         switchOffColumnOption(pageList, key);
         for (int i = 0; i < pageList.size(); ++i)
-            if (pageList.at(i) != book.pageList().value(i))
+            if (i >= book.pageList().size() || pageList.at(i) != book.pageList().at(i))
                 book.setPageFlag(PageFlag(i + 1), pageList.at(i));
     }
     (void)changeColumns(ColumnMapping::deletion(book.columnLists().count(), c), {});
@@ -327,6 +328,32 @@ void fitColumnWidthsToText(WindowServices &window)
     storeGridState(window);
     writeColumnFile(window);
     recalculate(window);
+}
+
+void ColumnCommandsController::resetCellWidths()
+{
+    if (refusedWhileViewShown())
+        return;
+    Book &book = m_window.book();
+    LedgerGrid *grid = m_window.grid();
+    const int count = book.table().columnCount();
+    QList<int> widths;
+    for (int col = 0; col < count; ++col)
+        widths << grid->columnWidthAt(col);
+    const int date = book.columns().wmd();
+    QStringList dates;
+    for (int r = 0; date > 0 && r < book.table().rowCount(); ++r)
+        dates << book.table().cell(date, r);
+    const int widestDate = widestColumnText(dates, false, false, [grid](const QString &s) { return grid->measureText(s); });
+    const QList<int> reset = resetColumnWidths(book.columnLists().codeList, widths,
+                                               book.pageFlags().is(PageFlag::EraDates, u'0'), widestDate,
+                                               grid->measures().margin(), m_window.session().dpiScale);
+    for (int col = 1; col < count && col < reset.size(); ++col)
+        if (!grid->isColumnHidden(LedgerTableModel::toModelColumn(col)))
+            grid->setColumnWidthAt(col, reset.at(col));
+    storeGridState(m_window);
+    writeColumnFile(m_window);
+    book.setModified(true);
 }
 
 void ColumnCommandsController::editTitle(int col)

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-class QLineEdit;
+#include <QLineEdit>
 
 namespace cashbook {
 
@@ -52,6 +52,7 @@ private:
     void clearColumnText();
     void openColumnSettings();
     void openRowSettings();
+    void resetCellWidths();
     void onSectionMoved(int logical, int oldVisual, int newVisual);
     void onBorderReleased();
     void editTitle(int col);

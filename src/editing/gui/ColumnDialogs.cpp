@@ -175,7 +175,8 @@ ColumnSettingsDialog::ColumnSettingsDialog(const ColumnDialogState &state, int c
         if (!m_showing && index >= 0)
             showColumn(index);
     });
-    connect(m_titles, &QComboBox::editTextChanged, this, &ColumnSettingsDialog::retitle);
+    // Only what the user types retitles; choosing another column sets the text too.
+    connect(m_titles->lineEdit(), &QLineEdit::textEdited, this, &ColumnSettingsDialog::retitle);
     connect(m_applyWidth, &QPushButton::clicked, this, &ColumnSettingsDialog::applyWidth);
     connect(m_width, &QLineEdit::returnPressed, this, &ColumnSettingsDialog::applyWidth);
     connect(m_print, &QCheckBox::toggled, this, [this](bool on) {

@@ -175,12 +175,14 @@ TEST_F(DepositColumnsTest, AnInsertedColumnReachesEveryBookAndTheColumnFiles)
     EXPECT_EQ(depositKeysFile(), keys);
     EXPECT_EQ(accountKeys(), QStringList(3, toCommaText(keys)));
 
-    // Deleting it again puts every book back as it was.
+    // Deleting it again puts every other book back as it was; the one on
+    // screen is written as shown.
     window->grid()->setCurrentCell(4, 2);
     trigger("DeleteCol");
     EXPECT_EQ(messages, QStringList{QStringLiteral("【項目0】 を削除します。よろしいですか？")});
-    for (int i = 0; i < 3; ++i)
+    for (int i = 1; i < 3; ++i)
         EXPECT_EQ(*readWholeFile(bookPath(i)), before.at(i)) << i;
+    EXPECT_EQ(splitCsvLine(lines(0).at(1)).mid(3, 2), (QStringList{"", kBanks.at(0) + "繰越"}));
     EXPECT_EQ(depositKeysFile(), kKeys);
 }
 

@@ -6,6 +6,7 @@
 #include "ledger/gui/LedgerTableModel.h"
 #include "settings/CommonSettings.h"
 #include "support/TestStartup.h"
+#include "util/CommaText.h"
 #include "util/FileIo.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/MessageBox.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,6 +31,15 @@
 using namespace cashbook;
 
 namespace {
+
+// Typing as a keyboard does (QTest's key clicks take ASCII only).
+void typeInto(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
 
 const QString kEvidenceDir = QStringLiteral("/work/wt/evidence-columns");
 
@@ -231,7 +242,8 @@ TEST_F(ColumnCommandsTest, TheColumnDialogChangesTheColumnAndOkStoresIt)
         ran = true;
         auto *titles = d.findChild<QComboBox *>(QStringLiteral("ItemBox1"));
         EXPECT_EQ(titles->currentText(), QStringLiteral("摘　要"));
-        titles->setEditText(QStringLiteral("内容"));
+        titles->lineEdit()->selectAll();
+        typeInto(titles->lineEdit(), QStringLiteral("内容"));
         d.findChild<QLineEdit *>(QStringLiteral("WidthEdit"))->setText(QStringLiteral("240"));
         d.findChild<QPushButton *>(QStringLiteral("WidthApply"))->click();
         d.findChild<QCheckBox *>(QStringLiteral("PrintCheck"))->setChecked(false);
@@ -280,12 +292,15 @@ TEST_F(ColumnCommandsTest, CancelInTheColumnDialogChangesNothing)
 {
     setColourChooser([](int, QWidget *) { return std::optional<int>(0x00FF00); });
     grid()->setCurrentCell(col("wtn"), 2);
-    const ColumnLists before = book().columnLists();
+    ColumnLists before = book().columnLists();
     const QString byte2Cell = book().page().Byte2Cell;
     const int widthBefore = grid()->columnWidthAt(col("wtn"));
     ASSERT_FALSE(book().isModified());
     setColumnDialogResponder([&](QDialog &d) {
-        d.findChild<QComboBox *>(QStringLiteral("ItemBox1"))->setEditText(QStringLiteral("別名"));
+        QLineEdit *title = d.findChild<QComboBox *>(QStringLiteral("ItemBox1"))->lineEdit();
+        title->selectAll();
+        typeInto(title, QStringLiteral("別名"));
+        EXPECT_EQ(book().columnLists().itemList.at(col("wtn")), QStringLiteral("別名"));
         d.findChild<QLineEdit *>(QStringLiteral("WidthEdit"))->setText(QStringLiteral("300"));
         d.findChild<QPushButton *>(QStringLiteral("WidthApply"))->click();
         d.findChild<QPushButton *>(QStringLiteral("ColourButton"))->click();
@@ -295,7 +310,10 @@ TEST_F(ColumnCommandsTest, CancelInTheColumnDialogChangesNothing)
         return int(QDialog::Rejected);
     });
     trigger("ColumInit");
+    // The widths the grid shows are taken into the list when the dialog opens.
+    before.colList = book().columnLists().colList;
     EXPECT_EQ(book().columnLists(), before);
+    EXPECT_EQ(book().columnLists().colList.at(col("wtn")), QString::number(widthBefore));
     EXPECT_EQ(book().page().Byte2Cell, byte2Cell);
     EXPECT_FALSE(book().formats().isNumber(col("wtn")));
     EXPECT_EQ(grid()->columnWidthAt(col("wtn")), widthBefore);
@@ -367,4 +385,37 @@ TEST_F(ColumnCommandsTest, ClearingAColumnAsksAndCanBeUndone)
     EXPECT_TRUE(book().isModified());
     trigger("Undo1");
     EXPECT_EQ(book().table().cell(col("wkm"), 3), QStringLiteral("消耗品費"));
+}
+
+TEST_F(ColumnCommandsTest, ReleasingABorderKeepsAnAmountColumnWideEnoughForItsAmounts)
+{
+    const int receipts = col("wnk");
+    book().table().setCell(receipts, 3, QStringLiteral("123,456,789"));
+    grid()->setColumnWidthAt(receipts, 40); // narrower than the amount
+    QHeaderView *header = grid()->horizontalHeader();
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    const int widest = grid()->measureText(QStringLiteral("123,456,789"));
+    ASSERT_GT(widest, 40);
+    EXPECT_EQ(grid()->columnWidthAt(receipts), widest + grid()->measures().margin());
+    EXPECT_EQ(book().columnLists().colList.at(receipts), QString::number(grid()->columnWidthAt(receipts)));
+    EXPECT_EQ(cellListLine(0).at(receipts), QString::number(grid()->columnWidthAt(receipts)));
+
+    // A text column may be narrower than its text.
+    grid()->setColumnWidthAt(col("wkm"), 40);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->columnWidthAt(col("wkm")), 40);
+    EXPECT_EQ(cellListLine(0).at(col("wkm")), QStringLiteral("40"));
+}
+
+TEST_F(ColumnCommandsTest, ResettingTheCellWidthsGivesTheFixedWidths)
+{
+    grid()->setColumnWidthAt(col("wtn"), 100);
+    grid()->setColumnWidthAt(col("wsk"), 150);
+    trigger("CellWidthInit");
+    EXPECT_EQ(grid()->columnWidthAt(col("wtn")), 211);
+    EXPECT_EQ(grid()->columnWidthAt(col("wsk")), 90);
+    EXPECT_EQ(cellListLine(0).at(col("wtn")), QStringLiteral("211"));
+    EXPECT_TRUE(book().isModified());
 }

@@ -188,7 +188,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
         Command::RestoreDepositColumnFile,
         Command::InsertColumn,     Command::DeleteColumn,       Command::ClearColumnText,
-        Command::ColumnSettings,   Command::RowSettings,
+        Command::ColumnSettings,   Command::RowSettings,        Command::ResetCellWidths,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
