@@ -176,7 +176,8 @@ int runImport(const QStringList &arguments)
 
     LedgerTable &table = book.table;
     table.replaceRowsFrom(1, plan.rows);
-    table.setCell(0, 0, QStringLiteral("No"));
+    if (table.cell(0, 0).trimmed().isEmpty())
+        table.setCell(0, 0, QStringLiteral("No"));
     const QString pageList = book.page.pageList.isEmpty() ? kNewLedgerPageList : book.page.pageList;
     showDateColumn(table, columns, DateModes::fromPageFlags(pageList), EraSettings::fromCom(settings));
     const PageFlags flags(pageList);

@@ -122,7 +122,11 @@ void ExchangeController::importCsv(bool append)
     LedgerTable &table = book.table();
     table.replaceRowsFrom(1, plan.rows);
     plan.rows.clear();
-    table.setCell(0, 0, QStringLiteral("No"));
+    // The top-left cell keeps the book's own caption (" No"); only an empty
+    // one gets "No", so that 元に戻す, which restores rows 1 on, leaves
+    // nothing changed behind.
+    if (table.cell(0, 0).trimmed().isEmpty())
+        table.setCell(0, 0, QStringLiteral("No"));
     // Dates read in another form are shown as the book shows its own.
     showDateColumn(table, book.columns(), DateModes::fromPageFlags(book.pageList()), EraSettings::fromCom(com()));
     Q_EMIT book.rowCountChanged(table.rowCount());

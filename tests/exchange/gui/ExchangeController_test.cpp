@@ -93,6 +93,20 @@ public:
         const std::optional<TextLines> read = readCp932Lines(path);
         return read ? read->lines : QStringList();
     }
+    // The cells where two tables differ, for a readable failure.
+    static std::string differences(const LedgerTable &a, const LedgerTable &b)
+    {
+        QStringList out;
+        if (a.rowCount() != b.rowCount())
+            out << QStringLiteral("rows %1 / %2").arg(a.rowCount()).arg(b.rowCount());
+        for (int r = 0; r < qMax(a.rowCount(), b.rowCount()); ++r) {
+            for (int col = 0; col < qMax(a.columnCount(), b.columnCount()); ++col) {
+                if (a.cell(col, r) != b.cell(col, r))
+                    out << QStringLiteral("(%1,%2) '%3' / '%4'").arg(col).arg(r).arg(a.cell(col, r), b.cell(col, r));
+            }
+        }
+        return out.join(u'\n').toStdString();
+    }
     QString path(const char *name) const { return out.filePath(QLatin1String(name)); }
 
     QTemporaryDir program, data, out;
@@ -126,9 +140,9 @@ TEST_F(ExchangeControllerTest, CsvExportWritesFullDatesAndLeavesTheGrid)
     EXPECT_EQ(requests[0].mode, FileDialogRequest::Mode::Save);
     EXPECT_EQ(requests[0].defaultSuffix, QStringLiteral("csv"));
     EXPECT_TRUE(requests[0].filter.endsWith(QStringLiteral("(*.csv);;すべてのﾌｧｲﾙ(*.*)")));
-    EXPECT_EQ(table(), before);
+    EXPECT_EQ(table(), before) << differences(table(), before);
     EXPECT_FALSE(window->book().isModified());
-    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
     EXPECT_EQ(messages[0], QStringLiteral("CSVファイルとして保存します。"));
     EXPECT_EQ(messages[1], chosenFile + QStringLiteral(" が正常に保存されました。")
                                + QStringLiteral("年月日が月日のみの場合、エクセルでの読込が正しく行えませんのでフル年月日で保存しました。"));
@@ -166,26 +180,29 @@ TEST_F(ExchangeControllerTest, ImportNewReadsBackWhatWasExportedWithOneUndo)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("ディスクにあるCSVファイルを画面の出納帳に１行目から表示させます。"));
     EXPECT_TRUE(window->book().isModified());
-    EXPECT_EQ(table(), exported);
+    EXPECT_EQ(table(), exported) << differences(table(), exported);
     const ColumnMap &c = window->book().columns();
     EXPECT_EQ(table().cell(c.wtn(), 2), QStringLiteral("売上, 現金"));
     run("Undo1");
-    EXPECT_EQ(table(), before);
+    EXPECT_EQ(table(), before) << differences(table(), before);
 }
 
 // A bad amount refuses the whole file: nothing of the book changes.
 TEST_F(ExchangeControllerTest, RefusedImportLeavesTheBook)
 {
     chosenFile = path("bad.csv");
-    ASSERT_FALSE(writeCp932Lines(chosenFile, {QStringLiteral("No,年月日,摘要,入金,"),
+    const ColumnMap &c = window->book().columns();
+    const QString titles = QStringList({table().cell(0, 0), table().cell(c.wmd(), 0), table().cell(c.wtn(), 0),
+                                        table().cell(c.wnk(), 0)}).join(u',') + u',';
+    ASSERT_FALSE(writeCp932Lines(chosenFile, {titles,
                                               QStringLiteral("1,2026.04.01,良い行,100,"),
                                               QStringLiteral("2,2026.04.02,悪い行,1O0,")})
                      .has_value());
     const LedgerTable before = table();
     run("InportAddCsv");
-    EXPECT_EQ(table(), before);
+    EXPECT_EQ(table(), before) << differences(table(), before);
     EXPECT_FALSE(window->book().isModified());
-    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
     EXPECT_EQ(messages[0], QStringLiteral("ディスクにあるCSVファイルを画面の出納帳の最後に追加します。"));
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("ファイル読込時にエラーが発生しました。"))) << messages[1].toStdString();
     EXPECT_TRUE(messages[1].contains(QStringLiteral("1O0")));
