@@ -6,20 +6,22 @@ namespace cashbook {
 
 namespace {
 
-const QString kUncutTax = QStringLiteral("内税");
+const QString kTaxIncluded = QStringLiteral("内税");
 const QString kNoTax = QStringLiteral("対象外");
 
 // A row the packages get: an entry, never a carry-forward, subtotal or total
 // row, also not in the marked form a sorted view gives them.
-bool isSpecialMark(QString mark)
+bool isSpecialMark(QStringView mark)
 {
     mark = mark.trimmed();
     if (mark.endsWith(u'X'))
         mark.chop(1);
-    static const QStringList special = {QStringLiteral("NKR"), QStringLiteral("TKR"), QStringLiteral("HKR"),
-                                        QStringLiteral("SK"),  QStringLiteral("KSK"), QStringLiteral("SSK"),
-                                        QStringLiteral("TGK"), QStringLiteral("TRK"), QStringLiteral("NGK")};
-    return special.contains(mark);
+    static constexpr QStringView special[] = {u"NKR", u"TKR", u"HKR", u"SK", u"KSK", u"SSK", u"TGK", u"TRK", u"NGK"};
+    for (QStringView kind : special) {
+        if (mark == kind)
+            return true;
+    }
+    return false;
 }
 
 QString withoutLeadingBlanks(const QString &text)
@@ -44,26 +46,38 @@ QString amountText(const QString &cell)
 // A field holding a comma, a double quote or a line break would shift the
 // fields after it: it is quoted with inner quotes doubled, which both
 // packages read. Other fields stay as they are.
-QString guarded(const QString &field)
+bool needsGuard(QStringView field)
 {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\r') && !field.contains(u'\n'))
-        return field;
-    QString inner = field;
-    inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
+    for (QChar ch : field) {
+        if (ch == u',' || ch == u'"' || ch == u'\r' || ch == u'\n')
+            return true;
+    }
+    return false;
 }
 
-QString quoted(const QString &text)
+void appendQuoted(QString &out, QStringView text)
 {
-    QString inner = text;
-    inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
+    out += u'"';
+    for (QChar ch : text) {
+        if (ch == u'"')
+            out += u'"';
+        out += ch;
+    }
+    out += u'"';
+}
+
+void appendGuarded(QString &out, QStringView field)
+{
+    if (needsGuard(field))
+        appendQuoted(out, field);
+    else
+        out += field;
 }
 
 class Cutter
 {
 public:
-    QString cut(const QString &text, int width)
+    QStringView cut(QStringView text, int width)
     {
         if (text.size() <= width)
             return text;
@@ -71,21 +85,35 @@ public:
         return text.left(width);
     }
     // Cut, then right-aligned with leading blanks; "-" stays as it is.
-    QString right(const QString &text, int width)
+    void appendRight(QString &out, QStringView text, int width)
     {
-        if (text == QLatin1String("-"))
-            return text;
-        return cut(text, width).rightJustified(width, u' ');
+        if (text == u"-") {
+            out += text;
+            return;
+        }
+        const QStringView shown = cut(text, width);
+        if (needsGuard(shown)) {
+            QString aligned(width - shown.size(), u' ');
+            aligned += shown;
+            appendQuoted(out, aligned);
+            return;
+        }
+        for (qsizetype i = shown.size(); i < width; ++i)
+            out += u' ';
+        out += shown;
     }
     int cuts = 0;
 };
 
-struct RowView
+// The columns a journal line reads, looked up once.
+struct JournalColumns
 {
-    const LedgerTable &t;
-    const ColumnMap &c;
-    int r;
-    QString operator()(int col) const { return col >= 0 ? t.cell(col, r) : QString(); }
+    int wmk, wym, wnk, wsk, wkc, wkm, skc, skm, whc, wbc, wbn, wsz, wtn;
+    explicit JournalColumns(const ColumnMap &c)
+        : wmk(c.wmk()), wym(c.wym()), wnk(c.wnk()), wsk(c.wsk()), wkc(c.wkc()), wkm(c.wkm()), skc(c.skc()),
+          skm(c.skm()), whc(c.whc()), wbc(c.wbc()), wbn(c.wbn()), wsz(c.wsz()), wtn(c.wtn())
+    {
+    }
 };
 
 } // namespace
@@ -130,156 +158,154 @@ JournalOutput journalLines(JournalKind kind, const JournalInput &input)
 {
     JournalOutput out;
     const LedgerTable &t = *input.table;
-    const ColumnMap &c = input.columns;
+    const JournalColumns c(input.columns);
     const JournalSettings &s = input.settings;
-    const bool hasSkc = c.skc() >= 0;
-    const bool hasWsz = c.wsz() >= 0;
+    const bool hasSkc = c.skc >= 0;
+    const bool hasWsz = c.wsz >= 0;
     const int first = std::max(1, input.firstRow);
     const int last = input.lastRow < 0 ? t.rowCount() - 1 : std::min(input.lastRow, t.rowCount() - 1);
+    static const QString blank1(1, u' '), blank6(6, u' '), blank10(10, u' '), blank40(40, u' ');
     Cutter cutter;
-    out.lines.reserve(last - first + 1);
+    out.lines.reserve(std::max(0, last - first + 1));
     QString line;
     for (int r = first; r <= last; ++r) {
-        const RowView cell{t, c, r};
-        if (isSpecialMark(cell(c.wmk())))
+        auto cell = [&](int col) -> const QString & { return t.cell(col, r); };
+        if (isSpecialMark(cell(c.wmk)))
             continue;
-        const QString yearCode = cell(c.wym());
+        const QString &yearCode = cell(c.wym);
         if (yearCode.isEmpty())
             continue;
-        const QString date = yearCode.mid(2, 6);
+        const QStringView date = QStringView(yearCode).mid(2, 6);
         if (date.size() > (kind == JournalKind::Bugyo ? 6 : 10)) {
             out.stopMessage = QString::number(r) + QStringLiteral("行目の年月日文字数が多過ぎます。");
             break;
         }
-        const QString receipts = amountText(cell(c.wnk()));
-        const QString payments = amountText(cell(c.wsk()));
+        const QString receipts = amountText(cell(c.wnk));
+        const QString payments = amountText(cell(c.wsk));
         const bool receipt = !receipts.isEmpty();
         const bool payment = !payments.isEmpty();
         line.clear();
+        line.reserve(256);
 
         if (kind == JournalKind::Bugyo) {
-            QString debitSection = s.sectionCode, creditSection = s.sectionCode;
-            QString debitAccount, debitSub, amount, creditAccount, creditSub;
-            QString debitTax = QStringLiteral(" "), creditTax = QStringLiteral(" ");
-            const QString section = cell(c.wbc());
+            QStringView debitSection = s.sectionCode, creditSection = s.sectionCode;
+            QStringView debitAccount, debitSub, amount, creditAccount, creditSub;
+            QString debitTax = blank1, creditTax = blank1;
+            const QString &section = cell(c.wbc);
             if (payment) {
                 if (!section.isEmpty())
                     debitSection = section;
-                debitAccount = cell(c.wkc());
-                debitSub = cell(c.whc());
+                debitAccount = cell(c.wkc);
+                debitSub = cell(c.whc);
                 amount = payments;
                 if (hasWsz) {
-                    const QString tax = withoutLeadingBlanks(cell(c.wsz()));
-                    debitTax = tax.isEmpty() ? QStringLiteral(" ") : tax;
+                    const QString tax = withoutLeadingBlanks(cell(c.wsz));
+                    debitTax = tax.isEmpty() ? blank1 : tax;
                 }
                 creditAccount = input.cash.code;
-                creditSub = hasSkc ? cell(c.skc()) : s.cashSubCode;
+                creditSub = hasSkc ? QStringView(cell(c.skc)) : QStringView(s.cashSubCode);
             }
             if (receipt) {
                 if (!section.isEmpty())
                     creditSection = section;
                 debitAccount = input.cash.code;
-                debitSub = hasSkc && payment ? cell(c.skc()) : s.cashSubCode;
+                debitSub = hasSkc && payment ? QStringView(cell(c.skc)) : QStringView(s.cashSubCode);
                 amount = receipts;
-                creditAccount = cell(c.wkc());
-                creditSub = cell(c.whc());
+                creditAccount = cell(c.wkc);
+                creditSub = cell(c.whc);
                 if (hasWsz) {
-                    const QString tax = withoutLeadingBlanks(cell(c.wsz()));
-                    creditTax = tax.isEmpty() ? QStringLiteral(" ") : tax;
+                    const QString tax = withoutLeadingBlanks(cell(c.wsz));
+                    creditTax = tax.isEmpty() ? blank1 : tax;
                 }
             }
-            const QString description = cell(c.wtn());
-            const QStringList fields = {
-                QStringLiteral("*"),
-                QStringLiteral(" "),
-                date,
-                QStringLiteral("      "),
-                cutter.right(debitSection, 4),
-                cutter.right(debitAccount, 4),
-                cutter.right(debitSub, 4),
-                cutter.right(amount, 11),
-                QString(10, u' '),
-                debitTax,
-                QStringLiteral("  "),
-                QStringLiteral(" "),
-                cutter.right(creditSection, 4),
-                cutter.right(creditAccount, 4),
-                cutter.right(creditSub, 4),
-                cutter.right(amount, 11),
-                QString(10, u' '),
-                creditTax,
-                QStringLiteral("  "),
-                QStringLiteral(" "),
-                description.isEmpty() ? QString(40, u' ') : description,
-            };
-            for (qsizetype i = 0; i < fields.size(); ++i) {
-                if (i > 0)
-                    line += u',';
-                line += guarded(fields.at(i));
-            }
+            line += u"*, ,";
+            appendGuarded(line, date);
+            line += u',';
+            line += blank6;
+            line += u',';
+            cutter.appendRight(line, debitSection, 4);
+            line += u',';
+            cutter.appendRight(line, debitAccount, 4);
+            line += u',';
+            cutter.appendRight(line, debitSub, 4);
+            line += u',';
+            cutter.appendRight(line, amount, 11);
+            line += u',';
+            line += blank10;
+            line += u',';
+            appendGuarded(line, debitTax);
+            line += u",  , ,";
+            cutter.appendRight(line, creditSection, 4);
+            line += u',';
+            cutter.appendRight(line, creditAccount, 4);
+            line += u',';
+            cutter.appendRight(line, creditSub, 4);
+            line += u',';
+            cutter.appendRight(line, amount, 11);
+            line += u',';
+            line += blank10;
+            line += u',';
+            appendGuarded(line, creditTax);
+            line += u",  , ,";
+            const QString &description = cell(c.wtn);
+            if (description.isEmpty())
+                line += blank40;
+            else
+                appendGuarded(line, description);
         } else {
-            QString debitAccount, debitSub, debitSection, creditAccount, creditSub, creditSection, amount;
-            const QString sectionName = cell(c.wbn()).isEmpty() ? s.sectionName : cell(c.wbn());
+            QStringView debitAccount, debitSub, debitSection, creditAccount, creditSub, creditSection, amount;
+            const QStringView sectionName =
+                cell(c.wbn).isEmpty() ? QStringView(s.sectionName) : QStringView(cell(c.wbn));
             if (payment) {
-                debitAccount = cell(c.wkm());
-                debitSub = cell(c.skm());
+                debitAccount = cell(c.wkm);
+                debitSub = cell(c.skm);
                 debitSection = sectionName;
                 creditAccount = input.cash.name;
                 amount = payments;
             }
             if (receipt) {
                 debitAccount = input.cash.name;
-                creditAccount = cell(c.wkm());
-                creditSub = cell(c.skm());
+                creditAccount = cell(c.wkm);
+                creditSub = cell(c.skm);
                 creditSection = sectionName;
                 amount = receipts;
             }
-            const bool taxFlag = hasWsz && !cell(c.wsz()).trimmed().isEmpty();
+            const bool taxFlag = hasWsz && !cell(c.wsz).trimmed().isEmpty();
             const bool debitIncluded = taxFlag;
             const bool creditIncluded = taxFlag && receipt;
             // 内税: the amount includes the tax. The amounts stay the row's;
             // the tax amount is what the tax-exclusive part leaves.
             QString tax;
             if ((debitIncluded || creditIncluded) && s.taxRate != 0 && !amount.isEmpty()) {
-                const Amount whole = Amount::parse(amount).value_or(Amount());
+                const Amount whole = Amount::parse(amount.toString()).value_or(Amount());
                 const qint64 part = taxExclusivePart(whole, s.taxRate, s.rounding);
                 tax = (whole - Amount::fromUnits(part)).toPlainString();
             }
-            const QString debitTaxAmount = payment && debitIncluded ? tax : QString();
-            const QString creditTaxAmount = creditIncluded ? tax : QString();
-            auto text = [&](const QString &v) { return quoted(cutter.cut(v, 24)); };
-            auto number = [&](const QString &v) { return guarded(cutter.cut(v, 11)); };
-            const QStringList fields = {
-                quoted(QStringLiteral("2000")),
-                QStringLiteral("0"),
-                quoted(QString()),
-                quoted(date),
-                text(debitAccount),
-                text(debitSub),
-                text(debitSection),
-                text(debitIncluded ? kUncutTax : kNoTax),
-                number(amount),
-                number(debitTaxAmount),
-                text(creditAccount),
-                text(creditSub),
-                text(creditSection),
-                text(creditIncluded ? kUncutTax : kNoTax),
-                number(amount),
-                number(creditTaxAmount),
-                guarded(cutter.cut(cell(c.wtn()), 64)),
-                quoted(QString()),
-                quoted(QString()),
-                QStringLiteral("0"),
-                quoted(QString()),
-                quoted(QString()),
-                QStringLiteral("0"),
-                QStringLiteral("0"),
-                quoted(QStringLiteral("no")),
-            };
-            for (const QString &f : fields) {
-                line += f;
+            auto text = [&](QStringView v) {
+                appendQuoted(line, cutter.cut(v, 24));
                 line += u',';
-            }
+            };
+            auto number = [&](QStringView v) {
+                appendGuarded(line, cutter.cut(v, 11));
+                line += u',';
+            };
+            line += u"\"2000\",0,\"\",";
+            appendQuoted(line, date);
+            line += u',';
+            text(debitAccount);
+            text(debitSub);
+            text(debitSection);
+            text(debitIncluded ? kTaxIncluded : kNoTax);
+            number(amount);
+            number(payment && debitIncluded ? QStringView(tax) : QStringView());
+            text(creditAccount);
+            text(creditSub);
+            text(creditSection);
+            text(creditIncluded ? kTaxIncluded : kNoTax);
+            number(amount);
+            number(creditIncluded ? QStringView(tax) : QStringView());
+            appendGuarded(line, cutter.cut(cell(c.wtn), 64));
+            line += u",\"\",\"\",0,\"\",\"\",0,0,\"no\",";
         }
         out.lines.append(line);
     }
