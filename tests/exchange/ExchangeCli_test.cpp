@@ -1,6 +1,7 @@
 #include "exchange/SmallBook.h"
 
 #include "ledger/ColumnLists.h"
+#include "ledger/DepositFile.h"
 #include "ledger/GspFile.h"
 #include "lists/ListFile.h"
 #include "settings/CommonSettings.h"
@@ -119,6 +120,55 @@ TEST_F(ExchangeCliTest, ImportRoundTrip)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.startsWith(QStringLiteral("ファイル読込時にエラーが発生しました。")));
     EXPECT_FALSE(QFile::exists(none));
+}
+
+// A deposit book (default deposit columns, era dates) through the same
+// commands: the cells as the window shows them; importing the export gives
+// the book's file again byte for byte.
+TEST(ExchangeCliDeposit, ExportAndImportADepositBook)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("BankBox")));
+    const QString book = dir.filePath(QStringLiteral("BankBox/テスト銀行.csv"));
+    const QStringList keys = kDefaultKeyList.split(u',');
+    LedgerTable t(10, 5);
+    t.setRow(0, {"kiv", "年月日", "ｺｰﾄﾞ", "科目", "摘要", "預入", "引出", "残高", "ﾏｰｸ", "西暦"});
+    t.setRow(1, {"1", "08.12.01", "", "", "前月繰越", "100,000", "", "100,000", "TKR", "20261201"});
+    t.setRow(2, {"2", "08.12.02", "", "", "利息, 普通", "12", "", "100,012", "", "20261202"});
+    t.setRow(3, {"3", "08.12.03", "741", "支払手数料", "振込手数料", "", "440", "99,572", "", "20261203"});
+    t.setRow(4, {"", "", "", "", "***** 合   計 *****", "100,012", "440", "99,572", "NGK", ""});
+    ASSERT_FALSE(writeDepositFile(book, DepositBook{keys, t}, DepositWriteContext{"3.03"}).failed);
+    const QByteArray before = readWholeFile(book).value_or(QByteArray());
+
+    const QString csv = dir.filePath(QStringLiteral("d.csv"));
+    test::CliRun run = test::runCli({"export", "csv", book, csv});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const std::optional<TextLines> lines = readCp932Lines(csv);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->lines, QStringList({"No,年月日,ｺｰﾄﾞ,科目,摘要,預入,引出,残高,ﾏｰｸ,西暦,",
+                                         "1,08.12.01,,,前月繰越,100000,,100000,TKR,20261201,",
+                                         "2,08.12.02,,,\"利息, 普通\",12,,100012,,20261202,",
+                                         "3,08.12.03,741,支払手数料,振込手数料,,440,99572,,20261203,",
+                                         ",,,,***** 合   計 *****,100012,440,99572,NGK,,"}))
+        << lines->lines.join(u'\n').toStdString();
+
+    const QString bugyo = dir.filePath(QStringLiteral("d.txt"));
+    run = test::runCli({"export", "bugyo", book, bugyo});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const std::optional<TextLines> journal = readCp932Lines(bugyo);
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->lines,
+              QStringList({"*, ,261202,      ,    , 111,    ,         12,          , ,  , ,    ,    ,    ,         12,"
+                           "          , ,  , ,\"利息, 普通\"",
+                           "*, ,261203,      ,    , 741,    ,        440,          , ,  , ,    , 111,    ,        440,"
+                           "          , ,  , ,振込手数料"}))
+        << journal->lines.join(u'\n').toStdString();
+
+    const QString out = dir.filePath(QStringLiteral("BankBox/写し.csv"));
+    run = test::runCli({"import", "new", book, csv, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(readWholeFile(book).value_or(QByteArray()), before);
+    EXPECT_EQ(readWholeFile(out).value_or(QByteArray()), before);
 }
 
 } // namespace
