@@ -6,6 +6,7 @@
 #include "editing/gui/ColumnCommandsController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
+#include "exchange/gui/ExchangeController.h"
 #include "ledger/Book.h"
 #include "ledger/gui/BookView.h"
 #include "ledger/gui/LedgerFileController.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     auto *rowCommands = new RowCommandsController(*this, *m_files, this);
     new ViewController(*this, *m_files, *m_lists, this);
     new PrintController(*this, this);
+    new ExchangeController(*this, *m_lists, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
     rowCommands->setLinkedRowRemover(deposit);
     auto *columnCommands = new ColumnCommandsController(*this, *m_files, this);

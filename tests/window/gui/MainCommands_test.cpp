@@ -189,6 +189,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::RestoreDepositColumnFile,
         Command::InsertColumn,     Command::DeleteColumn,       Command::ClearColumnText,
         Command::ColumnSettings,   Command::RowSettings,        Command::ResetCellWidths,
+        Command::ExportCsv,        Command::ImportCsv,          Command::ExportBugyou,     Command::ExportYayoi,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
