@@ -72,6 +72,7 @@ ColumnCommandsController::ColumnCommandsController(WindowServices &window, Ledge
     QHeaderView *header = grid->horizontalHeader();
     header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionMoved, this, &ColumnCommandsController::onSectionMoved);
+    connect(header, &QHeaderView::sectionResized, this, [this] { m_resizedWhilePressed = m_pressed; });
     connect(&window.book(), &Book::bookReplaced, this, &ColumnCommandsController::updateDragging);
     connect(&window.book(), &Book::columnsChanged, this, &ColumnCommandsController::updateDragging);
     updateDragging();
@@ -267,8 +268,14 @@ bool ColumnCommandsController::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
             }
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            m_pressed = true;
+            m_resizedWhilePressed = false;
         } else if (event->type() == QEvent::MouseButtonRelease) {
-            QTimer::singleShot(0, this, &ColumnCommandsController::onBorderReleased);
+            // Only the release that ends a drag of a border runs the width rule.
+            if (m_pressed && m_resizedWhilePressed)
+                QTimer::singleShot(0, this, &ColumnCommandsController::onBorderReleased);
+            m_pressed = m_resizedWhilePressed = false;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -68,6 +68,8 @@ private:
     QPointer<QLineEdit> m_titleEditor;
     int m_titleColumn = -1;
     bool m_moving = false;
+    bool m_pressed = false;
+    bool m_resizedWhilePressed = false;
 };
 
 } // namespace cashbook

@@ -391,8 +391,14 @@ TEST_F(ColumnCommandsTest, ReleasingABorderKeepsAnAmountColumnWideEnoughForItsAm
 {
     const int receipts = col("wnk");
     book().table().setCell(receipts, 3, QStringLiteral("123,456,789"));
-    grid()->setColumnWidthAt(receipts, 40); // narrower than the amount
     QHeaderView *header = grid()->horizontalHeader();
+    // A click without a resize leaves the widths alone.
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    // The border drag: pressed, resized, released.
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    grid()->setColumnWidthAt(receipts, 40); // narrower than the amount
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QApplication::processEvents();
     const int widest = grid()->measureText(QStringLiteral("123,456,789"));
@@ -402,6 +408,7 @@ TEST_F(ColumnCommandsTest, ReleasingABorderKeepsAnAmountColumnWideEnoughForItsAm
     EXPECT_EQ(cellListLine(0).at(receipts), QString::number(grid()->columnWidthAt(receipts)));
 
     // A text column may be narrower than its text.
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     grid()->setColumnWidthAt(col("wkm"), 40);
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QApplication::processEvents();
