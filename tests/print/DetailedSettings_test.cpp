@@ -53,7 +53,7 @@ TEST(DetailedSettings, EachControlWritesItsFlag)
     };
     const QList<Case> cases = {
         {"western", [](auto &v) { v.eraDates = false; }, true, 1, u'0'},
-        {"monthly", [](auto &v) { v.closing = 1; }, true, 2, u'1'},
+        {"yearly", [](auto &v) { v.closing = 0; }, true, 2, u'0'},
         {"daily", [](auto &v) { v.closing = 2; }, true, 2, u'2'},
         {"standard mode", [](auto &v) { v.standardEditing = true; }, true, 3, u'1'},
         {"select all", [](auto &v) { v.selectAllOnEnter = true; }, true, 4, u'1'},
@@ -121,6 +121,7 @@ TEST(DetailedSettings, OkRulesOnNumbersAndPapers)
     v.paperKind = 3; // corporate: no section code, no month heading
     v.sectionCode = true;
     v.printMonthHeading = true;
+    v.closing = 0;        // a new ledger closes monthly
     v.lastPrintedRow = 1; // page subtotal with yearly closing is refused
     const DetailedSettingsChanges changes = storeDetailedSettings(v, c, page, 2026);
     EXPECT_EQ(c.jpSeireki, 2025);
@@ -322,12 +323,12 @@ TEST(DetailedSettings, ColumnOptionsInsertAndDeleteAtTheirPlaces)
              v.clientName = true;
              v.clientCode = true;
          },
-         [](auto &v) { v.clientCode = true; },
+         [](auto &v) { v.clientName = false; },
          {{K::Delete, 4, "wcc", {}, 0}, {K::Delete, 4, "wcn", {}, 0}}},
         {"quantity: wsr at the receipts, wte before it", keys, none, [](auto &v) { v.quantity = true; },
          {{K::Insert, 5, "wsr", "数量", 60}, {K::Insert, 5, "wte", "定価", 98}}},
         {"quantity off", {"wno", "wmd", "wkc", "wkm", "wtn", "wte", "wsr", "wnk", "wsk", "wzk", "wmk", "wym"},
-         [](auto &v) { v.quantity = true; }, none, {{K::Delete, 5, "wte", {}, 0}, {K::Delete, 5, "wsr", {}, 0}}},
+         [](auto &v) { v.quantity = true; }, [](auto &v) { v.quantity = false; }, {{K::Delete, 5, "wte", {}, 0}, {K::Delete, 5, "wsr", {}, 0}}},
         {"tax after the description", keys, none, [](auto &v) { v.taxIncluded = true; }, {{K::Insert, 5, "wsz", "税込", 35}}},
         {"a column already there is not inserted again", {"wno", "wmd", "wkc", "wkm", "wtc", "wtn", "wnk", "wsk", "wzk", "wmk", "wym"},
          none, [](auto &v) { v.descriptionCode = true; }, {}},

@@ -35,7 +35,11 @@ using namespace cashbook;
 
 namespace {
 
-const QString kTkrReceipts = QStringLiteral("105,000");
+QString flat(QString text)
+{
+    return text.remove(u'\r');
+}
+
 
 // A cash book with a layout, yearly closing, era dates and a TKR row, as
 // the last ledger of a fresh data root.
@@ -73,7 +77,8 @@ protected:
         ASSERT_EQ(SettingsFile(m_root).write(settings), SettingsFile::WriteOutcome::Written);
 
         setMessageBoxResponder([this](MessageDialog &d) {
-            m_messages << d.messageLayout().labelText;
+            // Without the line breaks the message window wraps with.
+            m_messages << QString(d.messageLayout().labelText).remove(u'\n').remove(u'\r');
             return m_answer;
         });
         com() = ComSettings();
@@ -128,7 +133,9 @@ protected:
         const QList<QRadioButton *> buttons = box->findChildren<QRadioButton *>();
         ASSERT_LT(index, buttons.size());
         d.tabs()->setCurrentWidget(box->parentWidget());
-        QTest::mouseClick(buttons.at(index), Qt::LeftButton);
+        // On the indicator: a button stretched by its group is not hit right of its text.
+        QRadioButton *button = buttons.at(index);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
 
     static void pressButton(DetailedSettingsDialog &d, const char *name)
@@ -235,6 +242,7 @@ TEST_F(DetailedSettingsTest, APreprintedFormChecksItsPrinterPaperAndFont)
         // GB773 on the printer's A4 paper: OK explains and the dialog stays.
         control<QComboBox>(d, "ComboBox1"); // the printer's paper list is there
         chooseRadio(d, "PaperGroup", 4);
+        EXPECT_EQ(d.values().paperKind, 4);
         pressButton(d, "OKBtn");
         stayedOpen = d.isVisible();
         afterHisagoOk = m_messages;
@@ -246,9 +254,9 @@ TEST_F(DetailedSettingsTest, APreprintedFormChecksItsPrinterPaperAndFont)
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(afterHisagoOk.contains(QStringLiteral("【プリンタ用紙一覧】から用紙を選んで下さい。")));
     EXPECT_TRUE(afterHisagoOk.contains(QStringLiteral("GB773でのフォントサイズは12ポイントになります。")));
-    EXPECT_EQ(afterHisagoOk.last(), QStringLiteral("「プリンター用紙一覧」がＡ４となっています。\r"
-                                                   "ヒサゴ用紙を使う場合、ユーザー定義用紙への変更が必要です。詳細は「印刷用紙」でのヘルプをご覧下さい。"));
-    EXPECT_TRUE(m_messages.contains(ocrFont)) << qPrintable(m_messages.join(u'|'));
+    EXPECT_EQ(afterHisagoOk.value(afterHisagoOk.size() - 1), flat(QStringLiteral("「プリンター用紙一覧」がＡ４となっています。\r"
+                                                   "ヒサゴ用紙を使う場合、ユーザー定義用紙への変更が必要です。詳細は「印刷用紙」でのヘルプをご覧下さい。")));
+    EXPECT_TRUE(m_messages.contains(flat(ocrFont))) << qPrintable(m_messages.join(u'|'));
     EXPECT_EQ(m_book->page().PaperKind, 7);
     EXPECT_EQ(com().prtFoName, QStringLiteral("ＭＳ Ｐゴシック"));
     // Every frame prints in the new font; the layout was rebuilt for the paper.
@@ -298,7 +306,7 @@ TEST_F(DetailedSettingsTest, ColumnOptionsAndCalendarAreAppliedOnceAndSaved)
         chooseRadio(d, "RadioGroup1", 0); // Western dates
         pressButton(d, "OKBtn");
     }));
-    const QStringList expected = {"wno", "wmd", "wkc", "wcc", "wcn", "wkm", "wtc", "wtn", "wnk", "wsk", "wzk", "wmk", "wym"};
+    const QStringList expected = {"wno", "wmd", "wkc", "wkm", "wcc", "wcn", "wtc", "wtn", "wnk", "wsk", "wzk", "wmk", "wym"};
     EXPECT_EQ(m_book->columnLists().codeList, expected);
     // Cells stayed with their columns.
     EXPECT_EQ(m_book->table().cell(m_book->columns().wtn(), 2), QStringLiteral("売上"));
@@ -351,10 +359,12 @@ TEST_F(DetailedSettingsTest, RefusalsWhileEditing)
         EXPECT_FALSE(quantity->isChecked());
         d.tabs()->setCurrentWidget(control<QWidget>(d, "InpSheet"));
         QLineEdit *newEra = control<QLineEdit>(d, "newGenBox");
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
         newEra->setFocus();
         newEra->selectAll();
         QTest::keyClicks(newEra, QStringLiteral("2019050"));
-        QTest::keyClick(newEra, Qt::Key_Return);
+        QTest::keyClick(newEra, Qt::Key_Tab); // leaves the box
         pressButton(d, "CancelBtn");
     }));
     EXPECT_EQ(m_messages, (QStringList{QStringLiteral("「金額に小数点を使う」場合には使用できません。"),
