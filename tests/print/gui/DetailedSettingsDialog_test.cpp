@@ -1,4 +1,5 @@
 #include "layout/FrameRecords.h"
+#include "deposit/gui/DepositController.h"
 #include "ledger/Book.h"
 #include "ledger/GspFile.h"
 #include "ledger/SampleLayouts.h"
@@ -312,7 +313,12 @@ TEST_F(DetailedSettingsTest, ColumnOptionsAndCalendarAreAppliedOnceAndSaved)
     EXPECT_EQ(m_book->table().cell(m_book->columns().wtn(), 2), QStringLiteral("売上"));
     EXPECT_EQ(m_book->table().cell(m_book->columns().wmd(), 2), QStringLiteral("2026.04.05"));
     EXPECT_EQ(m_book->pageFlag(PageFlag::EraDates), u'0');
+    // Era to Western: a deposit book is not shown before the cash book is saved.
+    auto *deposit = m_window->findChild<DepositController *>();
+    ASSERT_TRUE(deposit);
+    EXPECT_EQ(deposit->calendarSwitch(), 2);
     saveFromMenu();
+    EXPECT_EQ(deposit->calendarSwitch(), 0);
     const GspBook saved = savedBook();
     EXPECT_EQ(saved.keys, expected);
     EXPECT_EQ(saved.board.pageFlag(PageFlag::NoDescriptionCode), u'0');
