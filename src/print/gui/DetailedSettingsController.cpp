@@ -249,6 +249,9 @@ void DetailedSettingsController::applyGridFont()
     if (com().FoSize > 0)
         font.setPointSize(com().FoSize);
     grid->setFont(font);
+    // "現金出納帳KIV全体を変更": the whole window takes the font, not only the ledger.
+    if (com().comFlag(ComFlag::SettingsDialogMark) == u'1')
+        m_window.dialogParent()->setFont(font);
     m_window.book().relayoutColumns(grid->fontMetrics().horizontalAdvance(u'0'));
 }
 
