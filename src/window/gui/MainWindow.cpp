@@ -5,6 +5,7 @@
 #include "deposit/gui/DepositController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
+#include "exchange/gui/ExchangeController.h"
 #include "ledger/Book.h"
 #include "ledger/gui/BookView.h"
 #include "ledger/gui/LedgerFileController.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     auto *rowCommands = new RowCommandsController(*this, *m_files, this);
     new ViewController(*this, *m_files, *m_lists, this);
     auto *print = new PrintController(*this, this);
+    new ExchangeController(*this, *m_lists, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
     // 詳細設定 works on the cash book and tells the deposit side of a
     // calendar switch, which must be saved before a deposit book is shown.
