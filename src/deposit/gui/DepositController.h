@@ -53,6 +53,11 @@ public:
                                 const ColumnMapping &mapping, const QString &shownBookPath,
                                 const QByteArray &shownBookBytes) override;
 
+    // The cash book's dates changed calendar (the detailed settings): until
+    // it is saved, a deposit book is not shown without saving it.
+    void noteCalendarSwitch(bool toEra) { m_calendarSwitch = toEra ? 1 : 2; }
+    int calendarSwitch() const { return m_calendarSwitch; }
+
     // Tests wrap single write steps of a transfer (to make one fail).
     void setTransferStepFilter(std::function<void(TransferSteps &)> filter) { m_stepFilter = std::move(filter); }
 
@@ -117,6 +122,8 @@ private:
     QList<BankAccount> m_accounts;
     DepositRewriteIo m_columnRewriteIo = DepositRewriteIo::standard();
     int m_current = 0;
+    // 1 after a switch from Western to era dates, 2 after era to Western, 0 once saved.
+    int m_calendarSwitch = 0;
     int m_cashRow = 1;
     int m_cashTopRow = 0;
     int m_depositRow = 1;
