@@ -13,6 +13,7 @@ QString removeSeparators(const QString &text);
 // Display form of an amount for a cell of the given column.
 // - empty or blank text: empty; "-": "-";
 // - a zero amount in a column that does not show zeros: empty;
+// - text holding a "," that does not read as an amount: Err and an empty result;
 // - withSeparators false, or the text already holds a ",": the text unchanged;
 // - otherwise the text is read as an amount (the whole 64-bit range, with
 //   decimals, full-width digits accepted) and written with separators and at
