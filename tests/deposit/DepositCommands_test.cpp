@@ -209,7 +209,8 @@ TEST(DepositCommands, TheBankAccountListKeepsEveryRecord)
     writeBytes(list, sjis(kThreeOldAccounts));
     const CliRun show = runCli({QStringLiteral("show"), list});
     EXPECT_EQ(show.out.count(u'\n'), 3) << show.out.toStdString();
-    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("copy"))));
+    const QString out = dir.filePath(QStringLiteral("copy/gKouza.txt"));
     const CliRun resave = runCli({QStringLiteral("resave"), list, out});
     EXPECT_EQ(resave.exitCode, 0) << resave.err.toStdString();
     EXPECT_EQ(runCli({QStringLiteral("show"), out}).out, show.out);
@@ -232,9 +233,8 @@ TEST(DepositCommands, MonthDayDatesTakeTheYearOfTheDataRoot)
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("BankBox"))));
         const QStringList keys = kDefaultKeyList.split(u',');
         const ColumnSettingsFiles files(dir.path());
-        ASSERT_EQ(files.write(LedgerKind::Deposit, defaultDepositColumns(keys, 10, 10000, false), ColumnFileContext{})
-                      .outcome,
-                  ColumnWriteResult::Outcome::Written);
+        ColumnLists lists = defaultDepositColumns(keys, 10, 10000, false);
+        ASSERT_EQ(files.write(LedgerKind::Deposit, lists, ColumnFileContext{}).outcome, ColumnWriteResult::Outcome::Written);
         writeSettings(dir.path(), 1, c.saveYear);
         writeBytes(dir.filePath(kBankAccountFileName),
                    sjis("01\r\n口座\r\n131\r\n普通預金\r\n0\r\n確定\r\n303\r\n") + kDefaultKeyList.toLatin1() + "\r\n"
