@@ -18,11 +18,14 @@ constexpr int kPaddedWidth = 5;
 
 // What a row number field says about the file's form. A number right-aligned
 // in five characters starts with a blank; one of five digits or more fills the
-// width with no blank left, and is written so in either form.
+// width with no blank left, and is written so in either form; an empty field
+// (an empty line) says nothing either.
 enum class NumberFieldForm { Padded, Plain, Either };
 
 NumberFieldForm numberFieldForm(const QString &field)
 {
+    if (field.isEmpty())
+        return NumberFieldForm::Either;
     if (field.size() == kPaddedWidth && field.startsWith(u' ') && !field.endsWith(u' '))
         return NumberFieldForm::Padded;
     if (field.size() >= kPaddedWidth) {

@@ -224,4 +224,7 @@ TEST(ListFile, RowNumberFormIsKeptAtTenThousandRows)
     EXPECT_EQ(parseListBytes("10000,C,n,,\r\n10001,C,n,,\r\n").rowNumberForm, RowNumberForm::Plain);
     EXPECT_EQ(parseListBytes("\"    1\",C,n,,\r\n12345,C,n,,\r\n").rowNumberForm, RowNumberForm::PaddedToFive);
     EXPECT_EQ(parseListBytes("\"    1\",C,n,,\r\n2,C,n,,\r\n").rowNumberForm, RowNumberForm::Plain);
+    // Nor does an empty line.
+    EXPECT_EQ(parseListBytes("\"    1\",C,n,,\r\n\r\n\"    3\",C,n,,\r\n").rowNumberForm, RowNumberForm::PaddedToFive);
+    EXPECT_EQ(parseListBytes("\r\n").rowNumberForm, RowNumberForm::Plain);
 }
