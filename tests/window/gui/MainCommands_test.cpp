@@ -186,7 +186,8 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::SortByAccountLinked, Command::AllAccountSummaryLinked,
         Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
         Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
-        Command::RestoreDepositColumnFile,
+        Command::RestoreDepositColumnFile, Command::DetailedSettings,
+        Command::ExportCsv,        Command::ImportCsv,          Command::ExportBugyou,     Command::ExportYayoi,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
