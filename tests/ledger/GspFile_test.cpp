@@ -747,7 +747,7 @@ TEST(GspFile, AmountCellsWithCommasReadBackAsSaved)
         book.table.setCell(receipts, 1, QString::fromUtf8(cell));
         QList<GspMessage> messages;
         const QByteArray saved = gspBytes(book, GspWriteContext{}, messages).value();
-        const GspReadResult read = readBytes(saved);
+        GspReadResult read = readBytes(saved);
         ASSERT_FALSE(read.failed()) << cell;
         EXPECT_EQ(read.book->table.cell(receipts, 1), QString::fromUtf8(cell)) << cell;
         EXPECT_EQ(gspBytes(*read.book, GspWriteContext{}, messages).value(), saved) << cell;
