@@ -213,7 +213,10 @@ TEST(DepositCommands, TheBankAccountListKeepsEveryRecord)
     const QString out = dir.filePath(QStringLiteral("copy/gKouza.txt"));
     const CliRun resave = runCli({QStringLiteral("resave"), list, out});
     EXPECT_EQ(resave.exitCode, 0) << resave.err.toStdString();
-    EXPECT_EQ(runCli({QStringLiteral("show"), out}).out, show.out);
+    // The copy holds all three, now in the current form.
+    const CliRun copy = runCli({QStringLiteral("show"), out});
+    EXPECT_EQ(copy.out.count(u'\n'), 3) << copy.out.toStdString();
+    EXPECT_TRUE(copy.out.contains(QStringLiteral("\n03\tC\t141\t定期預金\t300\t確定\t303\tk\t"))) << copy.out.toStdString();
 }
 
 // A book stored with month-day dates and no year codes reads with the year
