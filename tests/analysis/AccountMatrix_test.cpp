@@ -108,8 +108,9 @@ TEST(AccountMatrixPeriod, DateBoxesInEraAndWesternForm)
     for (const auto &e : entries) {
         const MatrixDateEntry r = completeMatrixDate(QString::fromLatin1(e.typed), e.eraForm ? era : western, today);
         EXPECT_EQ(!r.message.isEmpty(), e.refused) << e.typed;
-        if (!e.refused)
+        if (!e.refused) {
             EXPECT_EQ(r.text, QString::fromLatin1(e.text)) << e.typed;
+        }
     }
 }
 

@@ -30,7 +30,7 @@ TEST(ReplaceOccurrences, LeftToRightWithoutRescanningInsertedText)
         // A replacement that builds the search text anew is not searched again.
         {"aab", "ab", "b", "ab", 1},
         // Full-width and half-width are different texts; case matters.
-        {"ＡＢＣabc", "ＡＢ", "ab", "abCabc", 1},
+        {"ＡＢＣabc", "ＡＢ", "ab", "abＣabc", 1},
         {"ＡＢＣabc", "AB", "x", "ＡＢＣabc", 0},
         {"Abc abc", "abc", "x", "Abc x", 1},
         {"1,000", "0", "", "1,", 3},
