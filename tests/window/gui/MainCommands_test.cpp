@@ -184,6 +184,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::SearchSummary,    Command::AllAccountSummary,  Command::SummariseByColumn, Command::DeleteByColumn,
         Command::SortByAccount,    Command::SortBySubAccount,   Command::SortByColumn,     Command::SortByDate,
         Command::SortByAccountLinked, Command::AllAccountSummaryLinked,
+        Command::AccountMatrix,    Command::SearchReplace,      Command::ReplaceAll,
         Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
         Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
         Command::RestoreDepositColumnFile,
