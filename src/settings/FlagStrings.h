@@ -26,7 +26,6 @@ enum class ComFlag {
     ChooseSaveFolder = 14,        // '1' the user chooses the save folder
     WindowMaximised = 15,         // '1' the main window was maximised at the last exit
     PreviewZoom = 17,             // '0' 100 %, 'S' fitted to the window
-    ListPreviewZoom = 18,         // the list print window: '0' 100 %, 'S' fitted to the window
     PointerToOk = 19,             // '0' moves the pointer onto the message box's OK button
     GridStyle = 21,               // '0' classic, '1' themed, '2' gradient
     Row1OutOfPeriodTotal = 22,    // '1' leaves row 1 out of a period total

@@ -2,6 +2,7 @@
 
 #include "analysis/SearchReplace.h"
 #include "analysis/gui/ReplaceDialog.h"
+#include "analysis/gui/SearchHitMarker.h"
 #include "analysis/gui/ViewDialogs.h"
 #include "ledger/Book.h"
 #include "ledger/gui/LedgerGrid.h"
@@ -17,6 +18,7 @@ SearchReplaceController::SearchReplaceController(WindowServices &window, QObject
     : QObject(parent)
     , m_window(window)
 {
+    m_marker = new SearchHitMarker(window.grid());
     window.commands().bind(Command::SearchReplace, [this](const QString &id) { run(id); });
     window.commands().bind(Command::ReplaceAll, [this](const QString &id) { run(id); });
 }
@@ -65,7 +67,7 @@ void SearchReplaceController::run(const QString &controlId)
         at = {hit->row, hit->col + 1};
         if (!all) {
             grid->setCurrentCell(hit->col, hit->row);
-            grid->setSearchHit(hit->col, hit->row, find);
+            m_marker->mark(hit->col, hit->row, find);
             const int answer = showMessageBox(kReplaceQuestion, MsgKind::Confirmation,
                                               {MsgButton::Yes, MsgButton::No, MsgButton::Cancel, MsgButton::All},
                                               MsgButton::Yes);
@@ -83,7 +85,7 @@ void SearchReplaceController::run(const QString &controlId)
         }
         table.setCell(hit->col, hit->row, replaceOccurrences(table.cell(hit->col, hit->row), find, replacement));
     }
-    grid->clearSearchHit();
+    m_marker->clear();
     if (!anyHit) {
         showMessageBox(kReplaceNotFoundMessage, MsgKind::Information);
         return;

@@ -4,6 +4,7 @@
 
 namespace cashbook {
 
+class SearchHitMarker;
 class WindowServices;
 
 // 科目の検索・置換, 摘要の検索・置換 and 全ての検索・置換 of the データ menu: asks
@@ -17,9 +18,11 @@ public:
     explicit SearchReplaceController(WindowServices &window, QObject *parent = nullptr);
 
     void run(const QString &controlId);
+    SearchHitMarker *marker() const { return m_marker; }
 
 private:
     WindowServices &m_window;
+    SearchHitMarker *m_marker = nullptr;
 };
 
 } // namespace cashbook

@@ -33,14 +33,6 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        paintCell(painter, option, index);
-        if (!m_grid->m_hitText.isEmpty() && LedgerTableModel::tableRow(index) == m_grid->m_hitRow
-            && LedgerTableModel::tableColumn(index) == m_grid->m_hitCol)
-            paintSearchHit(painter, option, index);
-    }
-
-    void paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-    {
         if (m_grid->m_mode == GridInputMode::OwnMode && index == m_grid->currentIndex()) {
             paintEditedCell(painter, option, index);
             return;
@@ -148,50 +140,8 @@ private:
         painter->restore();
     }
 
-    // The search text in the cell of the current hit, drawn again over where
-    // the cell shows it, on aqua.
-    void paintSearchHit(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-    {
-        const bool edited = m_grid->m_mode == GridInputMode::OwnMode && index == m_grid->currentIndex();
-        const QString text = edited ? m_grid->m_editor.shownText() : index.data(Qt::DisplayRole).toString();
-        const qsizetype at = text.indexOf(m_grid->m_hitText);
-        if (at < 0)
-            return;
-        const QFontMetrics fm(edited ? m_grid->font() : option.font);
-        const QRect r = option.rect;
-        int x0 = 0;
-        if (edited) {
-            x0 = m_grid->m_editor.isNumberCell() ? r.right() - 1 - fm.horizontalAdvance(text) : r.left() + kTextIndent;
-        } else if (m_grid->isNumberColumn(LedgerTableModel::tableColumn(index))) {
-            x0 = r.right() - kNumberRightGap - fm.horizontalAdvance(text);
-        } else {
-            QStyleOptionViewItem opt = option;
-            initStyleOption(&opt, index);
-            QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-            x0 = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget).left()
-                + style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, opt.widget) + 1;
-        }
-        const int x = x0 + fm.horizontalAdvance(text.left(at));
-        const QRect band(x, r.top() + 1, fm.horizontalAdvance(m_grid->m_hitText), r.height() - 2);
-        painter->save();
-        painter->setClipRect(r);
-        painter->fillRect(band, QColor(0, 255, 255));
-        painter->setPen(Qt::black);
-        painter->setFont(edited ? m_grid->font() : option.font);
-        painter->drawText(band, Qt::AlignLeft | Qt::AlignVCenter, m_grid->m_hitText);
-        painter->restore();
-    }
-
     LedgerGrid *m_grid;
 };
-
-void LedgerGrid::setSearchHit(int col, int row, const QString &text)
-{
-    m_hitCol = col;
-    m_hitRow = row;
-    m_hitText = text;
-    viewport()->update();
-}
 
 LedgerGrid::LedgerGrid(LedgerTable *table, QWidget *parent)
     : QTableView(parent)

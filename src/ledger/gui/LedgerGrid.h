@@ -63,12 +63,6 @@ public:
     void setCellCancel(bool on) { m_editor.setCellCancel(on); }
     // Background of the edited cell; white means the grid's own colour.
     void setNormalColor(const QColor &color) { m_normalColor = color; }
-    // The cell and text of the current search hit, marked on aqua; column 0
-    // or an empty text marks nothing.
-    void setSearchHit(int col, int row, const QString &text);
-    void clearSearchHit() { setSearchHit(0, 0, QString()); }
-    int searchHitRow() const { return m_hitRow; }
-    int searchHitCol() const { return m_hitCol; }
 
     bool isModified() const { return m_editor.isModified(); }
     QString shownText() const { return m_editor.shownText(); }
@@ -168,8 +162,6 @@ private:
     bool m_caretTakePos = true;
     bool m_cellAllSelect = true;
     QColor m_normalColor = QColor(255, 255, 255);
-    int m_hitCol = 0, m_hitRow = 0;
-    QString m_hitText;
     GridDrawingStyle m_drawingStyle = GridDrawingStyle::Themed;
     QStyle *m_classicStyle = nullptr; // owned; made when first chosen
     qint64 m_fontWidth = 80000;

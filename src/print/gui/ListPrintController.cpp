@@ -34,7 +34,7 @@ void ListPrintController::open(const QString &caption, const PrintableList &give
     }
     if (m_preview)
         m_preview->close();
-    const bool fit = com().comFlag(ComFlag::ListPreviewZoom) == u'S';
+    const bool fit = com().comFlag(kListPreviewZoom) == u'S';
     m_preview = new ListPrintWindow(job, caption, fit, parent ? parent : m_window.dialogParent());
     m_preview->setAttribute(Qt::WA_DeleteOnClose);
     m_preview->printCurrentPage = [this, job, parent](int page) { print(job, page, page, parent); };

@@ -56,7 +56,7 @@ ListPrintWindow::ListPrintWindow(std::shared_ptr<const ListPrintJob> job, const 
     QAction *fitAction = add(QStringLiteral("Fit"), QStringLiteral("画面サイズで表示"), [this] { setFitMode(true); });
     add(QStringLiteral("Actual"), QStringLiteral("１００％サイズで表示"), [this] { setFitMode(false); });
     add(QStringLiteral("Remember"), QStringLiteral("現在のサイズを初期値とする"), [this] {
-        com().setComFlag(ComFlag::ListPreviewZoom, m_fit ? u'S' : u'0');
+        com().setComFlag(kListPreviewZoom, m_fit ? u'S' : u'0');
         com().changed = true;
         showMessageBox(m_fit ? QStringLiteral("画面サイズで次回から表示します。") : QStringLiteral("１００％サイズで次回から表示します。"),
                        MsgKind::Information);

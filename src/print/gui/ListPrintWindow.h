@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/render/ListPrint.h"
+#include "settings/FlagStrings.h"
 
 #include <QDialog>
 #include <QHash>
@@ -14,6 +15,10 @@ class QLabel;
 class QScrollArea;
 
 namespace cashbook {
+
+// The list print window's size choice: '0' 100 %, 'S' fitted to the window.
+// A position of ComList that no other setting uses (it is kept as read).
+inline constexpr ComFlag kListPreviewZoom = ComFlag(18);
 
 // The list print window's preview: one sheet at a time at the window's size
 // or at 100 %, pages turned by the toolbar and the keys, the horizontal parts

@@ -1,10 +1,12 @@
 #include "analysis/SearchReplace.h"
 #include "analysis/gui/AccountMatrixWindow.h"
 #include "analysis/gui/ReplaceDialog.h"
+#include "analysis/gui/SearchHitMarker.h"
 #include "analysis/gui/ViewDialogs.h"
 #include "ledger/Book.h"
 #include "ledger/GspFile.h"
 #include "ledger/gui/LedgerGrid.h"
+#include "ledger/gui/LedgerTableModel.h"
 #include "lists/ListFile.h"
 #include "lists/gui/ListEditorWindow.h"
 #include "print/gui/ListPrintWindow.h"
@@ -91,6 +93,7 @@ public:
     }
 
     LedgerGrid *grid() const { return window->grid(); }
+    SearchHitMarker *marker() const { return grid()->viewport()->findChild<SearchHitMarker *>(); }
     const LedgerTable &table() const { return window->book().table(); }
     QAction *action(const char *id) const { return window->commands().action(QString::fromLatin1(id)); }
     QStringList column(int col) const
@@ -144,11 +147,13 @@ public:
     const ColumnMap cols{kKeys};
 };
 
-// Counts the aqua pixels of the hit marking inside a cell of the grid.
+// Counts the aqua pixels of the hit marking inside a cell of the grid, as
+// the grid's viewport shows it.
 int aquaPixels(LedgerGrid *grid, int col, int row)
 {
     const QImage shot = grid->viewport()->grab().toImage();
-    const QRect cell = grid->visualRect(grid->model()->index(row, col)).intersected(shot.rect());
+    const auto *model = qobject_cast<const LedgerTableModel *>(grid->model());
+    const QRect cell = grid->visualRect(model->indexOf(col, row)).intersected(shot.rect());
     int n = 0;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
         for (int x = cell.left(); x <= cell.right(); ++x)
@@ -167,7 +172,7 @@ TEST_F(MatrixSearchTest, DescriptionReplaceAsksAtEachHitFromTheCursorRowWithTheH
     QList<int> marked;
     onMessage = [&] {
         asked.append(QPoint(grid()->currentCol(), grid()->currentRow()));
-        marked.append(aquaPixels(grid(), grid()->searchHitCol(), grid()->searchHitRow()));
+        marked.append(aquaPixels(grid(), marker()->col(), marker()->row()));
     };
     QTest::keyClick(grid(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(dialogTitle, QStringLiteral("摘要の検索・置換"));
@@ -178,7 +183,7 @@ TEST_F(MatrixSearchTest, DescriptionReplaceAsksAtEachHitFromTheCursorRowWithTheH
     EXPECT_GT(marked[1], 20);
     // Row 2 lies above the cursor; row 3 doubled each hit once; row 4 was refused.
     EXPECT_EQ(column(cols.wtn()).mid(1, 3), (QStringList{"電車代", "電車電車電車電車", "売上値引 電車"}));
-    EXPECT_EQ(grid()->searchHitRow(), 0);
+    EXPECT_EQ(marker()->row(), 0);
     EXPECT_EQ(aquaPixels(grid(), cols.wtn(), 4), 0);
     EXPECT_TRUE(window->book().isModified());
     // The histories in the data root, newest first.
