@@ -19,6 +19,11 @@ AccountMatrixController::AccountMatrixController(WindowServices &window, QObject
     window.commands().bind(Command::AccountMatrix, [this](const QString &) { openMatrix(); });
 }
 
+AccountMatrixWindow *AccountMatrixController::window() const
+{
+    return m_open;
+}
+
 void AccountMatrixController::openMatrix()
 {
     if (m_open)

@@ -22,7 +22,7 @@ public:
     // Where the window's 印刷 and 印刷プレビュー go.
     void setListPrinter(ListPrintHandler printer) { m_printer = std::move(printer); }
     // The window while it is open (for tests).
-    AccountMatrixWindow *window() const { return m_open; }
+    AccountMatrixWindow *window() const;
 
 private:
     WindowServices &m_window;
