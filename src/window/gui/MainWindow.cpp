@@ -7,6 +7,7 @@
 #include "deposit/gui/DepositController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
+#include "exchange/gui/ExchangeController.h"
 #include "ledger/Book.h"
 #include "ledger/gui/BookView.h"
 #include "ledger/gui/LedgerFileController.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     };
     m_lists->setListPrinter(printList);
     (new AccountMatrixController(*this, this))->setListPrinter(printList);
+    new ExchangeController(*this, *m_lists, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
     rowCommands->setLinkedRowRemover(deposit);
     m_settingsReset->setDepositBooks(deposit);
