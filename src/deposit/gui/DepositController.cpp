@@ -42,6 +42,10 @@ bool askOk(const QString &question)
 inline const QString kCashDataErrorMessage = QStringLiteral("現金出納帳のデータエラーのため預金は開けません。");
 inline const QString kNoAccountColumnsMessage =
     QStringLiteral("【設定．．．預金口座名の作成】で口座を作成し、保存して下さい。");
+inline const QString kEraSwitchUnsavedMessage =
+    QStringLiteral("西暦から和暦に変更されています。保存無しでは預金が操作できません。");
+inline const QString kWesternSwitchUnsavedMessage =
+    QStringLiteral("和暦から西暦に変更されています。保存無しでは預金が操作できません。");
 inline const QString kDepositChangedQuestion = QStringLiteral("預金の内容が変更されています。保存しますか？");
 inline const QString kOpenByHandHint = QStringLiteral(
     "《ファイル．．．開く》で捜し、手動で読み込んで下さい。\rまたは、「ファイル．．．バックアップの読込」でcs~ファイルかoldファイルを開いて下さい。");
@@ -89,6 +93,11 @@ DepositController::DepositController(WindowServices &window, LedgerFileControlle
     c.bind(Command::TransferSelectedRows, [this](const QString &) { depositSelectedRow(); });
     c.bind(Command::RenewDepositBook, [this](const QString &) { renewDepositBook(); });
     c.addAvailabilityRefresher([this] { updateTicks(); });
+    // A saved ledger settles a calendar switch.
+    connect(&window.book(), &Book::modifiedChanged, this, [this](bool modified) {
+        if (!modified)
+            m_calendarSwitch = 0;
+    });
 
     reloadAccounts();
     checkColumnsAtStart();
@@ -362,6 +371,11 @@ bool DepositController::leaveShownLedger(bool toDeposit)
         return true;
     }
     if (answer == msgresult::No) {
+        // A calendar switch of the cash book is not left unsaved.
+        if (!fromDeposit && m_calendarSwitch != 0) {
+            warn(m_calendarSwitch == 1 ? kEraSwitchUnsavedMessage : kWesternSwitchUnsavedMessage);
+            return false;
+        }
         book.setModified(false);
         return true;
     }

@@ -40,6 +40,11 @@ public:
     // for each book that could not be rewritten (it keeps its old order).
     QStringList rewriteOtherBooksInKeyOrder(const QStringList &oldKeys, const QStringList &newKeys);
 
+    // The cash book's dates changed calendar (the detailed settings): until
+    // it is saved, a deposit book is not shown without saving it.
+    void noteCalendarSwitch(bool toEra) { m_calendarSwitch = toEra ? 1 : 2; }
+    int calendarSwitch() const { return m_calendarSwitch; }
+
     // Tests wrap single write steps of a transfer (to make one fail).
     void setTransferStepFilter(std::function<void(TransferSteps &)> filter) { m_stepFilter = std::move(filter); }
 
@@ -103,6 +108,8 @@ private:
     EditingController &m_editing;
     QList<BankAccount> m_accounts;
     int m_current = 0;
+    // 1 after a switch from Western to era dates, 2 after era to Western, 0 once saved.
+    int m_calendarSwitch = 0;
     int m_cashRow = 1;
     int m_cashTopRow = 0;
     int m_depositRow = 1;

@@ -14,6 +14,7 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/TotalsBar.h"
 #include "lists/gui/ListsController.h"
+#include "print/gui/DetailedSettingsController.h"
 #include "print/gui/ListPrintController.h"
 #include "print/gui/PrintController.h"
 #include "startup/gui/SettingsResetController.h"
@@ -65,7 +66,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     auto *rowCommands = new RowCommandsController(*this, *m_files, this);
     new ViewController(*this, *m_files, *m_lists, this);
     new SearchReplaceController(*this, this);
-    new PrintController(*this, this);
+    auto *print = new PrintController(*this, this);
     // The list editors and the matrix print through the list print window.
     auto *listPrint = new ListPrintController(*this, this);
     const ListPrintHandler printList = [listPrint](const QString &caption, const PrintableList &list, QWidget *parent) {
@@ -75,6 +76,13 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     (new AccountMatrixController(*this, this))->setListPrinter(printList);
     new ExchangeController(*this, *m_lists, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
+    // 詳細設定 works on the cash book and tells the deposit side of a
+    // calendar switch, which must be saved before a deposit book is shown.
+    auto *settings = new DetailedSettingsController(*this, *print->designerController(), this);
+    settings->depositShown = [deposit] { return deposit->depositShown(); };
+    settings->showCashBook = [deposit] { deposit->showCashBook(); };
+    settings->calendarSwitched = [deposit](bool toEra) { deposit->noteCalendarSwitch(toEra); };
+    settings->scaleChanged = [this] { return m_startup->scaleChanged(); };
     rowCommands->setLinkedRowRemover(deposit);
     m_settingsReset->setDepositBooks(deposit);
     // The account editor and the deposit books share the bank account list:

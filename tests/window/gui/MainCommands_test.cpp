@@ -196,7 +196,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::AccountMatrix,    Command::SearchReplace,      Command::ReplaceAll,
         Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
         Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
-        Command::RestoreDepositColumnFile,
+        Command::RestoreDepositColumnFile, Command::DetailedSettings,
         Command::ExportCsv,        Command::ImportCsv,          Command::ExportBugyou,     Command::ExportYayoi,
     };
     for (Command command : live)
