@@ -23,12 +23,12 @@ QString messageCaption(MsgKind kind)
     return QString();
 }
 
-namespace {
-
 bool isLineStartForbidden(QChar c)
 {
     return c == u'。' || c == u'、' || c == u'？' || c == u'）' || c == u'」';
 }
+
+namespace {
 
 int widestLine(const QString &text, const std::function<int(const QString &)> &textWidth, QString *longest = nullptr)
 {

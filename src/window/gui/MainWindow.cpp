@@ -60,8 +60,15 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     auto *rowCommands = new RowCommandsController(*this, *m_files, this);
     new ViewController(*this, *m_files, *m_lists, this);
-    new PrintController(*this, this);
+    auto *print = new PrintController(*this, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
+    // The OCR forms name the cash account of the account list, or the deposit account shown.
+    print->ocrAccount = [this, deposit] {
+        const int shown = deposit->currentAccount();
+        if (m_book->kind() == LedgerKind::Deposit && shown >= 0 && shown < deposit->accounts().size())
+            return depositBookOcrAccount(deposit->accounts().at(shown));
+        return cashBookOcrAccount(m_lists->lists().list(ListKind::Accounts).rowsInFileOrder(), com().nHojyoCode);
+    };
     rowCommands->setLinkedRowRemover(deposit);
     m_settingsReset->setDepositBooks(deposit);
     // The account editor and the deposit books share the bank account list:
