@@ -1,5 +1,7 @@
 #include "util/MessageLayout.h"
 
+#include "util/LineBreaking.h"
+
 #include <QStringList>
 
 #include <bit>

@@ -45,9 +45,6 @@ inline constexpr int All = 12;
 
 QString messageCaption(MsgKind kind);
 
-// Characters a wrapped line never begins with: 。、？）」.
-bool isLineStartForbidden(QChar c);
-
 // Wraps text to a pixel width; a line never begins with 。、？）」 — the last
 // character of the line before moves down with it.
 QString wrapMessageText(const QString &text, int width, const std::function<int(const QString &)> &textWidth);

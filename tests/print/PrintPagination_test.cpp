@@ -451,7 +451,7 @@ TEST(PrintPagination, CarriedTotalsAddTheRowsTheGrandTotalAdds)
 {
     // Row 1 opens the year with 100,000 (a sorted view shows it as NKRX);
     // five rows each receive 1,000 and pay 300; the grand total row adds them all.
-    for (const QString mark : {QStringLiteral("NKR"), QStringLiteral("NKRX")}) {
+    for (const QString &mark : {QStringLiteral("NKR"), QStringLiteral("NKRX")}) {
         SCOPED_TRACE(mark.toStdString());
         QList<Row> rows = {{QStringLiteral("08.04.01"), QStringLiteral("100,000"), {}, QStringLiteral("100,000"), mark}};
         for (int r = 2; r <= 6; ++r)

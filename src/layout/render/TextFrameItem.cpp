@@ -1,6 +1,6 @@
 #include "layout/render/TextFrameItem.h"
 
-#include "util/MessageLayout.h"
+#include "util/LineBreaking.h"
 
 #include <QCoreApplication>
 #include <QFont>
