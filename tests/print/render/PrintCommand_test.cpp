@@ -178,11 +178,11 @@ TEST(PrintCommand, EachPageAddsUpToTheGrandTotal)
     };
     // Page 1: rows 1–5, carried on: 100,000 + 4 × 1,000 received, 4 × 300 paid, balance 102,800.
     const QString page1 = page(1);
-    EXPECT_TRUE(page1.contains(QStringLiteral("次ページへ繰越104,0001,200102,800"))) << page1.toStdString();
+    EXPECT_TRUE(page1.contains(QStringLiteral("104,0001,200102,800次ページへ繰越"))) << page1.toStdString();
     // Page 2 brings that forward; rows 6–8 add 3,000 and 900, which is the grand total.
     const QString page2 = page(2);
     EXPECT_TRUE(page2.contains(QStringLiteral("前ページより繰越104,0001,200102,800"))) << page2.toStdString();
-    EXPECT_TRUE(page2.contains(QStringLiteral("合計*****107,0002,100104,900"))) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(QStringLiteral("107,0002,100104,900*****合計*****"))) << page2.toStdString();
 }
 
 TEST(PrintCommand, FixedFormsPrintTheirRowsPerPage)
