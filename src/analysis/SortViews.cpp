@@ -1,6 +1,7 @@
 #include "analysis/SortViews.h"
 
 #include "analysis/ViewColumns.h"
+#include "ledger/RowKinds.h"
 #include "ledger/BalanceCalculation.h"
 
 #include <QHash>
@@ -303,7 +304,7 @@ DateSortResult sortByDate(const ViewRowList &rows, const ColumnMap &columns, int
     const QString firstDate = cellOf(r.rows[0], c.wym());
     for (int i = 1; i < r.rows.size(); ++i) {
         const QString mark = cellOf(r.rows[i], c.wmk());
-        if (cellOf(r.rows[i], c.wym()) == firstDate && mark.mid(1, 2) == QLatin1String("KR")) {
+        if (cellOf(r.rows[i], c.wym()) == firstDate && readRowMark(mark).carryForward) {
             std::swap(r.rows[0], r.rows[i]);
             break;
         }

@@ -1,6 +1,7 @@
 #include "editing/RowOperations.h"
 
 #include "editing/CursorMoves.h"
+#include "ledger/RowKinds.h"
 #include "ledger/BalanceCalculation.h"
 #include "ledger/GridNumber.h"
 #include "util/TextCodec.h"
@@ -14,7 +15,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool isCarryForwardKind(const QString &mark)
 {
-    return mark == rowkind::NKR || mark == rowkind::TKR || mark == rowkind::HKR;
+    const RowMark m = readRowMark(mark);
+    return m.isCarry() && !m.viewCopy && mark == mark.trimmed();
 }
 
 // A pasted receipt or payment in its column's form; nothing when it is no

@@ -1,5 +1,6 @@
 #include "exchange/JournalExport.h"
 
+#include "ledger/RowKinds.h"
 #include "util/TextCodec.h"
 
 namespace cashbook {
@@ -13,15 +14,7 @@ const QString kNoTax = QStringLiteral("対象外");
 // row, also not in the marked form a sorted view gives them.
 bool isSpecialMark(QStringView mark)
 {
-    mark = mark.trimmed();
-    if (mark.endsWith(u'X'))
-        mark.chop(1);
-    static constexpr QStringView special[] = {u"NKR", u"TKR", u"HKR", u"SK", u"KSK", u"SSK", u"TGK", u"TRK", u"NGK"};
-    for (QStringView kind : special) {
-        if (mark == kind)
-            return true;
-    }
-    return false;
+    return readRowMark(mark).isSpecial();
 }
 
 QString withoutLeadingBlanks(const QString &text)

@@ -3,6 +3,7 @@
 #include "settings/FlagStrings.h"
 
 #include "ledger/LedgerTable.h"
+#include "ledger/RowKinds.h"
 
 #include <algorithm>
 #include <optional>
@@ -50,25 +51,22 @@ MarkInfo markInfo(const QString &cell)
     MarkInfo m;
     if (cell.isEmpty())
         return m;
-    QStringView t = QStringView(cell).trimmed();
+    const QStringView t = QStringView(cell).trimmed();
     m.threeLong = t.size() == 3;
-    m.carryForward = t.size() >= 3 && t.at(1) == QLatin1Char('K') && t.at(2) == QLatin1Char('R');
-    if (t.size() == 2) {
-        if (t == QLatin1StringView("SK"))
-            m.kind = Kind::SK;
-    } else if (t.size() == 3) {
-        if (t == QLatin1StringView("TKR"))
-            m.kind = Kind::TKR;
-        else if (t == QLatin1StringView("TGK"))
-            m.kind = Kind::TGK;
-        else if (t == QLatin1StringView("TRK"))
-            m.kind = Kind::TRK;
-        else if (t == QLatin1StringView("NGK"))
-            m.kind = Kind::NGK;
-        else if (t == QLatin1StringView("KSK"))
-            m.kind = Kind::KSK;
-        else if (t == QLatin1StringView("SSK"))
-            m.kind = Kind::SSK;
+    const RowMark mark = readRowMark(t);
+    m.carryForward = mark.carryForward;
+    // A view's copy of a carry-forward row is added like an entry.
+    switch (mark.viewCopy ? RowKind::Entry : mark.kind) {
+    case RowKind::Subtotal: m.kind = Kind::SK; break;
+    case RowKind::MonthCarry: m.kind = Kind::TKR; break;
+    case RowKind::PeriodTotal: m.kind = Kind::TGK; break;
+    case RowKind::PeriodCumulative: m.kind = Kind::TRK; break;
+    case RowKind::GrandTotal: m.kind = Kind::NGK; break;
+    case RowKind::AccountSubtotal: m.kind = Kind::KSK; break;
+    case RowKind::SubAccountSubtotal: m.kind = Kind::SSK; break;
+    case RowKind::Entry:
+    case RowKind::YearCarry:
+    case RowKind::DayCarry: break;
     }
     return m;
 }

@@ -3,21 +3,13 @@
 #include "ledger/ColumnCatalogue.h"
 #include "ledger/ColumnKeys.h"
 #include "ledger/LedgerTable.h"
+#include "ledger/RowKinds.h"
 
 namespace cashbook {
 
 namespace {
 
 constexpr int kWhite = 0xFFFFFF;
-
-// Row colours 1–9 by the mark of the row.
-const QString &kindOfColourIndex(int index)
-{
-    static const QString kinds[] = {QString(), rowkind::NKR, rowkind::TKR, rowkind::NGK, rowkind::SK,
-                                    rowkind::TGK, rowkind::TRK, QStringLiteral("預済"), QStringLiteral("払済"),
-                                    rowkind::KSK};
-    return kinds[index];
-}
 
 } // namespace
 
@@ -49,13 +41,9 @@ int CellShading::cellFill(const LedgerTable &table, int col, int row) const
         return kNoColour;
     if (rowColours) {
         if (markColumn >= 0) {
-            const QString mark = table.cell(markColumn, row);
-            if (!mark.isEmpty()) {
-                for (int i = 1; i <= 9; ++i) {
-                    if (lineColours[size_t(i)] >= 0 && mark == kindOfColourIndex(i))
-                        return lineColours[size_t(i)];
-                }
-            }
+            const int index = rowColourIndex(table.cell(markColumn, row));
+            if (index > 0 && lineColours[size_t(index)] >= 0)
+                return lineColours[size_t(index)];
         }
         if (row % 2 == 0 && lineColours[kAlternateRowColourIndex] >= 0)
             return lineColours[kAlternateRowColourIndex];

@@ -1,6 +1,7 @@
 #include "print/PrintPagination.h"
 
 #include "ledger/LedgerTable.h"
+#include "ledger/RowKinds.h"
 
 #include <QRegularExpression>
 
@@ -49,22 +50,19 @@ public:
         , paidCol(s.columns.wsk())
         , balanceCol(s.columns.wzk())
         , descriptionCol(s.columns.wtn())
+        , autoCarry(flagOf(s.pageList, PageFlag::NoAutoCarryForward))
     {
     }
 
     const LedgerTable &table;
     int markCol, dateCol, receivedCol, paidCol, balanceCol, descriptionCol;
+    QChar autoCarry;
 
-    QString mark(int row) const { return table.cell(markCol, row).trimmed(); }
+    RowMark mark(int row) const { return readRowMark(table.cell(markCol, row)); }
     QString date(int row) const { return table.cell(dateCol, row); }
-    bool special(int row) const { return isSpecialRowMark(mark(row)); }
+    bool special(int row) const { return mark(row).isSpecial(); }
     // Subtotal, period total, cumulative and grand total rows.
-    bool totalRow(int row) const
-    {
-        const QString m = mark(row);
-        return m == QLatin1String("SK") || m == QLatin1String("KSK") || m == QLatin1String("SSK")
-            || m == QLatin1String("TGK") || m == QLatin1String("TRK") || m == QLatin1String("NGK");
-    }
+    bool totalRow(int row) const { return mark(row).isTotal(); }
     // Anything but a total row with a date, an amount or a description.
     bool holdsEntry(int row) const
     {
@@ -77,13 +75,15 @@ public:
     Amount paid(int row) const { return Amount::fromCellText(table.cell(paidCol, row)); }
     Amount balance(int row) const { return Amount::fromCellText(table.cell(balanceCol, row)); }
 
-    // Sums over the ordinary rows first..last; the balance of the last row
-    // up to `last` with an amount (row 1's balance when there is none).
+    // Receipts and payments of rows first..last, added as the grand total row
+    // adds them (a year carry-forward's opening amount included), so that the
+    // carried totals of the last page reach the grand total; the balance of
+    // the last row up to `last` with an amount (row 1's balance when there is none).
     PrintTotals totals(int first, int last) const
     {
         PrintTotals t;
         for (int r = std::max(1, first); r <= last && r < table.rowCount(); ++r) {
-            if (special(r))
+            if (!countsIntoGrandTotal(mark(r), r, autoCarry))
                 continue;
             t.received += received(r);
             t.paid += paid(r);
@@ -127,15 +127,6 @@ std::vector<int> printedRowsOnMonthPaper(const Ledger &ledger, bool sorted)
 }
 
 } // namespace
-
-bool isSpecialRowMark(const QString &mark)
-{
-    const QString m = mark.trimmed();
-    if (m.startsWith(QLatin1String("NKR")) || m.startsWith(QLatin1String("TKR")) || m.startsWith(QLatin1String("HKR")))
-        return true;
-    return m == QLatin1String("SK") || m == QLatin1String("KSK") || m == QLatin1String("SSK")
-        || m == QLatin1String("TGK") || m == QLatin1String("TRK") || m == QLatin1String("NGK");
-}
 
 int printRowsPerPage(const PageRecord &page, int tableHeight, double screenScale)
 {
@@ -256,8 +247,8 @@ PrintPagination paginateLedger(const PrintSource &source)
 
         bool carry = p > 0 && !noCarryRow;
         if (carry && closesPeriods(source.pageList)) {
-            const QString mark = ledger.mark(page.firstGridRow);
-            if (mark.startsWith(QLatin1String("TKR")) || mark.startsWith(QLatin1String("HKR")))
+            const RowKind kind = ledger.mark(page.firstGridRow).kind;
+            if (kind == RowKind::MonthCarry || kind == RowKind::DayCarry)
                 carry = false;
         }
         if (carry)
@@ -292,6 +283,22 @@ int printedPageNumber(int page, int firstPageNumber)
 QString monthCaption(int month)
 {
     return QStringLiteral("　%1月分").arg(month);
+}
+
+int firstPrintedMonth(const LedgerTable &table, const ColumnMap &columns)
+{
+    const int dateCol = columns.wmd();
+    if (dateCol < 0)
+        return 0;
+    for (int r = 1; r < table.rowCount(); ++r) {
+        const QString date = table.cell(dateCol, r).trimmed();
+        if (date.isEmpty())
+            continue;
+        bool ok = false;
+        const int month = monthOfDate(date).toInt(&ok);
+        return ok && month >= 1 && month <= 12 ? month : 0;
+    }
+    return 0;
 }
 
 QString printTitle(const QString &frameText, const QString &ledgerTitle, const QString &pageList,

@@ -39,10 +39,6 @@ inline const QString kCarryToNextPage = QStringLiteral("次ページへ繰越");
 inline const QString kTooFewRowsMessage = QStringLiteral(
     "1ページの行数が2行未満のため印刷できません。\r印刷レイアウトで表の枠を高くするか、1ページの行数を2行以上にして下さい。");
 
-// Whether a mark cell names a special row (carry-forward, subtotal, period
-// total, grand total): such rows get no line number and stay out of the page totals.
-bool isSpecialRowMark(const QString &mark);
-
 // Rows of the ledger on a printed page. The pre-printed and OCR kinds fix
 // the count; otherwise a stored count (pageRowMax above 0) is used, else the
 // main table frame's height `tableHeight` (page pixels) is divided by the row
@@ -117,6 +113,10 @@ int printedPageNumber(int page, int firstPageNumber);
 
 // The month label of a page: "　N月分".
 QString monthCaption(int month);
+
+// The month of the ledger's first dated row (1–12) as page 1's month label
+// shows it; 0 when no row has a readable date.
+int firstPrintedMonth(const LedgerTable &table, const ColumnMap &columns);
 
 // The print title. With page flag 6 '1' the title as the user made it (the
 // title frame's text, or the ledger's title without one); with '0' the

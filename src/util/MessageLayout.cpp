@@ -1,5 +1,7 @@
 #include "util/MessageLayout.h"
 
+#include "util/LineBreaking.h"
+
 #include <QStringList>
 
 #include <bit>
@@ -23,12 +25,12 @@ QString messageCaption(MsgKind kind)
     return QString();
 }
 
-namespace {
-
 bool isLineStartForbidden(QChar c)
 {
     return c == u'。' || c == u'、' || c == u'？' || c == u'）' || c == u'」';
 }
+
+namespace {
 
 int widestLine(const QString &text, const std::function<int(const QString &)> &textWidth, QString *longest = nullptr)
 {

@@ -446,3 +446,49 @@ TEST(PrintPagination, TotalRowsRunningOverOntoAPageOfTheirOwnByPageFlag13)
         }
     }
 }
+
+TEST(PrintPagination, CarriedTotalsAddTheRowsTheGrandTotalAdds)
+{
+    // Row 1 opens the year with 100,000 (a sorted view shows it as NKRX);
+    // five rows each receive 1,000 and pay 300; the grand total row adds them all.
+    for (const QString &mark : {QStringLiteral("NKR"), QStringLiteral("NKRX")}) {
+        SCOPED_TRACE(mark.toStdString());
+        QList<Row> rows = {{QStringLiteral("08.04.01"), QStringLiteral("100,000"), {}, QStringLiteral("100,000"), mark}};
+        for (int r = 2; r <= 6; ++r)
+            rows.append({QStringLiteral("08.04.0%1").arg(r), QStringLiteral("1,000"), QStringLiteral("300"),
+                         QString::number(100000 + 700 * (r - 1)), {}});
+        rows.append({{}, QStringLiteral("105,000"), QStringLiteral("1,500"), QStringLiteral("103,500"), QStringLiteral("NGK")});
+        const LedgerTable table = tableOf(rows);
+        const PrintPagination p = paginateLedger(sourceOf(table, flags(u'0', u'2'), printpaper::A4, 4));
+        ASSERT_EQ(p.pages.size(), 2);
+        // Page 1: rows 1–4; 次ページへ繰越 100,000 + 3 × 1,000 received, 3 × 300 paid.
+        EXPECT_EQ(gridRows(p.pages[0]), (QList<int>{1, 2, 3, 4}));
+        EXPECT_EQ(p.pages[0].runningTotals, totals(103000, 900, 102100));
+        // Page 2 brings the same forward, and with its rows 5 and 6 reaches the grand total row.
+        EXPECT_EQ(p.pages[1].broughtForward, totals(103000, 900, 102100));
+        EXPECT_EQ(p.pages[1].runningTotals, totals(105000, 1500, 103500));
+        // The carry-forward row gets no line number; the first entry is line 1.
+        EXPECT_EQ(p.pages[0].lines[0].lineNumber, 0);
+        EXPECT_EQ(p.pages[0].lines[1].lineNumber, 1);
+    }
+}
+
+TEST(PrintPagination, AMonthCarryForwardAddsAsTheGrandTotalAddsIt)
+{
+    // A TKR row below row 1 shows the month's totals but adds nothing with page
+    // flag 5 '0'; the same row 1 opens the period and counts.
+    const QList<Row> rows = {
+        {QStringLiteral("04.01"), QStringLiteral("50,000"), {}, QStringLiteral("50,000"), QStringLiteral("TKR")},
+        {QStringLiteral("04.02"), QStringLiteral("1,000"), {}, QStringLiteral("51,000"), {}},
+        {QStringLiteral("05.01"), QStringLiteral("51,000"), {}, QStringLiteral("51,000"), QStringLiteral("TKR")},
+        {QStringLiteral("05.02"), {}, QStringLiteral("400"), QStringLiteral("50,600"), {}},
+        {{}, QStringLiteral("51,000"), QStringLiteral("400"), QStringLiteral("50,600"), QStringLiteral("NGK")},
+    };
+    const LedgerTable table = tableOf(rows);
+    QString pageList = flags(u'0', u'2');
+    setFlagOf(pageList, PageFlag::NoAutoCarryForward, u'0');
+    const PrintPagination p = paginateLedger(sourceOf(table, pageList, printpaper::A4, 3));
+    ASSERT_EQ(p.pages.size(), 2);
+    EXPECT_EQ(p.pages[0].runningTotals, totals(51000, 0, 51000));
+    EXPECT_EQ(p.pages[1].runningTotals, totals(51000, 400, 50600));
+}

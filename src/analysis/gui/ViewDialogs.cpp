@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,16 +79,37 @@ DateRangeDialog::DateRangeDialog(bool monthDayOnly, QWidget *parent)
         layout->addWidget(new QLabel(QStringLiteral("和暦（令和５年1月20日）．．．050120"), this));
         layout->addWidget(new QLabel(QStringLiteral("西暦（2023年1月20日）．．．20230120"), this));
     }
-    QDialogButtonBox *buttons = okCancel(this);
-    for (QPushButton *b : buttons->findChildren<QPushButton *>()) {
+    m_buttons = okCancel(this);
+    for (QPushButton *b : m_buttons->findChildren<QPushButton *>()) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    layout->addWidget(buttons);
-    // Enter in the first box moves on; Enter in the second is OK.
-    connect(m_from, &QLineEdit::returnPressed, m_to, [this] { m_to->setFocus(); });
+    layout->addWidget(m_buttons);
+    // Enter in the first box moves on (the box keeps the key from the dialog);
+    // Enter in the second is OK.
+    m_from->installEventFilter(this);
     connect(m_to, &QLineEdit::returnPressed, this, &QDialog::accept);
     m_from->setFocus();
+}
+
+void DateRangeDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A shown button box makes OK the default button; Enter belongs to the boxes here.
+    for (QPushButton *b : m_buttons->findChildren<QPushButton *>())
+        b->setDefault(false);
+}
+
+bool DateRangeDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_from && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_to->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString DateRangeDialog::fromText() const

@@ -10,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
+class QDialogButtonBox;
+
 namespace cashbook {
 
 // Runs a dialog of the views modally; while a responder is set (tests), the
@@ -30,10 +32,15 @@ public:
     void setTexts(const QString &from, const QString &to);
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool m_monthDayOnly = false;
     QLineEdit *m_from = nullptr;
     QLineEdit *m_to = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
 };
 
 // One text for the search commands; the prompt follows the caption.

@@ -26,13 +26,16 @@ void ColourButton::setColour(int bgr)
     // Stored as given: values outside the plain colours are carried unchanged.
     m_bgr = bgr;
     setProperty("bgr", m_bgr);
-    setStyleSheet(QStringLiteral("background-color: %1;").arg(toColor(m_bgr & 0xFFFFFF).name()));
+    // Only the button itself: a style sheet without a selector would also colour
+    // every widget opened from it.
+    setStyleSheet(QStringLiteral("cashbook--ColourButton { background-color: %1; }").arg(toColor(m_bgr & 0xFFFFFF).name()));
     Q_EMIT colourChanged(m_bgr);
 }
 
 void ColourButton::choose()
 {
-    ColourPaletteDialog palette(m_bgr, this);
+    // Parented to the window: the dialog keeps the normal palette, only its sample shows the colour.
+    ColourPaletteDialog palette(m_bgr, window());
     if (palette.exec() == QDialog::Accepted && palette.colour() != m_bgr)
         setColour(palette.colour());
 }

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +75,8 @@ FrameSettingsDialog::FrameSettingsDialog(const FrameRecord &current, int current
     m_tabs->setTabEnabled(2, text);
     m_tabs->setTabEnabled(3, text);
     m_tabs->setTabEnabled(4, text);
+    // Wide enough for every tab caption: no scroll arrows on the tab row.
+    m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &FrameSettingsDialog::accept);
@@ -111,6 +115,8 @@ QWidget *FrameSettingsDialog::linePage()
     form->addRow(QStringLiteral("色"), m_lineColour);
     m_lineWidth = spin(QStringLiteral("lineWidth"), FrameLimits::minLineWidth, FrameLimits::maxLineWidth, m_current.SenW100);
     form->addRow(QStringLiteral("太さ"), m_lineWidth);
+    connect(m_lineStyle, &QComboBox::activated, this, [this] { m_lineChosen = true; });
+    connect(m_lineWidth, &QSpinBox::valueChanged, this, [this] { m_lineChosen = true; });
     m_tableParent = new QCheckBox(QStringLiteral("表親枠"));
     m_tableParent->setObjectName(QStringLiteral("tableParent"));
     form->addRow(m_tableParent);
@@ -442,12 +448,18 @@ void FrameSettingsDialog::accept()
 
 void FrameSettingsDialog::applyTo(FrameRecord &r) const
 {
+    // Choosing a line style or width asks for an outline: a frame drawn without
+    // one (a new text frame) gets it.
+    const bool lineChosen = m_lineChosen || m_lineStyle->currentIndex() != std::clamp(m_current.SenStyle, 0, 4)
+        || m_lineWidth->value() != m_current.SenW100;
     r.SenStyle = m_lineStyle->currentIndex();
     r.SenColor = buttonColour(m_lineColour);
     if (!m_tableParent->isChecked()) {
         r.SenW100 = std::clamp(m_lineWidth->value(), FrameLimits::minLineWidth, FrameLimits::maxLineWidth);
         r.SenWidth = r.SenW100;
     }
+    if (lineChosen)
+        r.sParent = 0;
     r.SmaruAngleH = roundOf(m_roundH);
     r.SmaruAngleV = roundOf(m_roundV);
     r.BackColor = buttonColour(m_backColour);

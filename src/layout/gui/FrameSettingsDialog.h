@@ -70,6 +70,7 @@ private:
     bool m_gradationRequested = false;
 
     QTabWidget *m_tabs = nullptr;
+    bool m_lineChosen = false; // a line style or width was picked on 線
     QComboBox *m_lineStyle = nullptr;
     QPushButton *m_lineColour = nullptr;
     QSpinBox *m_lineWidth = nullptr;

@@ -92,10 +92,13 @@ void GradationDialog::write()
 {
     FrameRecord &r = m_record;
     // A gradation fills the frame: boxes take the box gradation, text frames
-    // a gradation background behind their characters.
-    r.tParent = 0;
+    // a gradation background behind their characters, unless their characters
+    // are gradated already (N, S and D gradation characters keep their effect).
+    const bool gradatedCharacters = r.BmpKind == bmpkind::Text && r.Sub2Kind >= 16 && r.Sub2Kind <= 18;
+    if (!gradatedCharacters)
+        r.tParent = 0;
     if (r.BmpKind == bmpkind::Text) {
-        if (r.Sub2Kind != 4 && r.Sub2Kind != 8)
+        if (r.Sub2Kind != 4 && r.Sub2Kind != 8 && !gradatedCharacters)
             r.Sub2Kind = 8;
     } else {
         r.Sub2Kind = -3;

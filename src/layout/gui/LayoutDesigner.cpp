@@ -1082,6 +1082,17 @@ void LayoutDesigner::undo()
     closeTextEditor(false);
     FrameTable restored = std::move(*m_undo);
     m_undo.reset();
+    std::optional<UndoOutside> outside = std::move(m_undoOutside);
+    m_undoOutside.reset();
+    if (outside && outside->frames == restored) {
+        if (outside->restoreColumns)
+            outside->restoreColumns();
+        if (outside->rowsPerPage != m_setup.rows.perPage) {
+            m_setup.rows.perPage = outside->rowsPerPage;
+            if (m_setup.rows.changed)
+                m_setup.rows.changed(outside->rowsPerPage);
+        }
+    }
     m_frames = std::move(restored);
     for (int i = 0; i < m_frames.count; ++i) {
         // A frame made transparent by a change gets its earlier background back.
@@ -1090,6 +1101,7 @@ void LayoutDesigner::undo()
     m_selection.clear();
     m_current = -1;
     rebuildItems();
+    showRowsOfTable();
     changed();
 }
 
@@ -1339,6 +1351,12 @@ void LayoutDesigner::openFrameSettings(const QString &pageName)
     dialog.applyInfoTo(m_frames[current]);
     if (const auto b = dialog.requestedBounds())
         setFrameBounds(m_frames[current], *b);
+    // The text is laid out again with the frame's font, margins and size.
+    bool cut = false;
+    for (int i : std::as_const(m_selection))
+        cut = wrapFrameText(i) || cut;
+    if (cut)
+        showMessageBox(textLineLimitMessage(), MsgKind::Warning);
     if (table && m_setup.tableRulesChanged && dialog.tableRules() != m_setup.tableRules) {
         m_setup.tableRules = dialog.tableRules();
         m_setup.tableRulesChanged(m_setup.tableRules);
@@ -1446,6 +1464,7 @@ void LayoutDesigner::runInitialLayout(bool ask)
         showMessageBox(frameLimitMessage(), MsgKind::Warning);
         return;
     }
+    UndoOutside outside{before, m_setup.rows.perPage, nullptr};
     const bool layoutPaper = input.paperKind >= paperkind::A4 && input.paperKind <= paperkind::Corporate;
     if (layoutPaper && m_setup.refitTable) {
         // The ledger's columns are fitted to the page first; the table keeps its
@@ -1456,6 +1475,8 @@ void LayoutDesigner::runInitialLayout(bool ask)
                 table = i;
         }
         const int left = table >= 0 ? pointToImage(m_frames[table]).left : initialTableBounds(input).left;
+        if (m_setup.keepTableColumns)
+            outside.restoreColumns = m_setup.keepTableColumns();
         if (const auto placement = m_setup.refitTable(left)) {
             input.tableWidth = std::clamp(placement->width, 1, input.page.width);
             if (placement->left && table >= 0)
@@ -1464,10 +1485,13 @@ void LayoutDesigner::runInitialLayout(bool ask)
     }
     if (!restoreInitialLayout(m_frames, input)) {
         m_frames = before;
+        if (outside.restoreColumns)
+            outside.restoreColumns();
         showMessageBox(frameLimitMessage(), MsgKind::Warning);
         return;
     }
     m_undo = before;
+    m_undoOutside = std::move(outside);
     m_selection.clear();
     m_current = -1;
     rebuildItems();
@@ -1543,6 +1567,7 @@ void LayoutDesigner::applyRowsPerPage(int rows)
         printed = room / step;
     rows = printed + setup.extra;
     remember();
+    m_undoOutside = UndoOutside{*m_undo, setup.perPage, nullptr};
     if (b.height != printed * step) {
         setFrameBounds(m_frames[m_current], {b.left, b.top, b.width, printed * step});
         refreshAndRepaint({m_current});
@@ -1636,6 +1661,23 @@ void LayoutDesigner::openTextEditor(int index)
     m_canvas->update();
 }
 
+bool LayoutDesigner::wrapFrameText(int index)
+{
+    if (index < 0 || index >= m_frames.count)
+        return false;
+    FrameRecord &r = m_frames[index];
+    // The texts of the standard and corporate frames are made when printing.
+    const bool ownText = r.wakuKind == wakukind::Unknown || r.wakuKind >= wakukind::User;
+    if (r.BmpKind != bmpkind::Text || r.mWrapMode == 0 || !ownText)
+        return false;
+    const QStringList before = frameTextLines(r);
+    const QStringList lines = wrappedFrameLines(r);
+    if (lines == before)
+        return false;
+    r.WrapCount = std::max(0, int(lines.size() - before.size()));
+    return setFrameText(r, lines);
+}
+
 void LayoutDesigner::closeTextEditor(bool keep)
 {
     if (m_editorFrame < 0)
@@ -1645,7 +1687,9 @@ void LayoutDesigner::closeTextEditor(bool keep)
     if (keep && m_editor->document()->isModified() && index < m_frames.count) {
         remember();
         QStringList lines = m_editor->toPlainText().split(QLatin1Char('\n'));
-        if (setFrameText(m_frames[index], lines))
+        bool cut = setFrameText(m_frames[index], lines);
+        cut = wrapFrameText(index) || cut;
+        if (cut)
             showMessageBox(textLineLimitMessage(), MsgKind::Warning);
         rebuildItem(index);
         changed();

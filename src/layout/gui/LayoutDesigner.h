@@ -102,6 +102,9 @@ struct DesignerSetup
     // the page (given the table's left edge); without it the table keeps the
     // width the layout was given.
     std::function<std::optional<TablePlacement>(int tableLeft)> refitTable;
+    // Takes note of the ledger's column widths before a refit; what it returns
+    // puts them back (元に戻す after "初期配置に戻す").
+    std::function<std::function<void()>()> keepTableColumns;
     DesignerRows rows;
     TableRules tableRules;
     std::function<void(const TableRules &)> tableRulesChanged;
@@ -194,6 +197,8 @@ public:
     void applyFontColour(int bgr);
     void openMoveAll();
     void openTextEditor(int index);
+    // 自動改行する: breaks a text frame's lines at its inner width; true when lines were cut off.
+    bool wrapFrameText(int index);
     void closeTextEditor(bool keep);
     // "１ページの行数を変更" on the current main table frame.
     void applyRowsPerPage(int rows);
@@ -282,6 +287,15 @@ private:
     int m_current = -1;
     QList<int> m_selection;
     std::optional<FrameTable> m_undo;
+    // What else the undo step in `frames` takes back: the rows per page and the
+    // ledger's column widths that "初期配置に戻す" or the rows box changed.
+    struct UndoOutside
+    {
+        FrameTable frames;
+        int rowsPerPage = 0;
+        std::function<void()> restoreColumns;
+    };
+    std::optional<UndoOutside> m_undoOutside;
     std::vector<FrameRecord> m_copies;
     DrawTool m_tool = DrawTool::None;
 

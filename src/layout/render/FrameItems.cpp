@@ -1,5 +1,6 @@
 #include "layout/render/FrameItems.h"
 
+#include "layout/LayoutEditing.h"
 #include "layout/PageNumberText.h"
 #include "layout/render/BoxItem.h"
 #include "layout/render/LineItem.h"
@@ -85,10 +86,10 @@ std::unique_ptr<LayoutItem> textItem(const FrameRecord &r, const FrameItemOption
     t->writing = r.MojiOrient == 1 ? WritingMode::Vertical : WritingMode::Horizontal;
     t->charPitch = std::isfinite(r.MojiPitch) ? std::clamp(r.MojiPitch, -1000.0, 1000.0) : 0.0;
     t->linePitch = std::clamp(r.LinePitch, -1000, 1000);
-    t->marginLeft = std::clamp(r.MojiLmg, 0, kMaxFrameMargin);
-    t->marginRight = std::clamp(r.MojiRmg, 0, kMaxFrameMargin);
-    t->marginTop = std::clamp(r.MojiTmg, 0, kMaxFrameMargin);
-    t->marginBottom = std::clamp(r.MojiBmg, 0, kMaxFrameMargin);
+    t->marginLeft = std::clamp(r.MojiLmg, kMinFrameMargin, kMaxFrameMargin);
+    t->marginRight = std::clamp(r.MojiRmg, kMinFrameMargin, kMaxFrameMargin);
+    t->marginTop = std::clamp(r.MojiTmg, kMinFrameMargin, kMaxFrameMargin);
+    t->marginBottom = std::clamp(r.MojiBmg, kMinFrameMargin, kMaxFrameMargin);
     t->xAlign = TextXAlign(std::clamp(r.MojiXset, 0, 3));
     t->yAlign = TextYAlign(std::clamp(r.MojiYset, 0, 2));
 
@@ -213,6 +214,21 @@ LayoutLayer layerForFrames(const FrameTable &frames, QSize page, const FrameItem
             layer.items.push_back(std::move(item));
     }
     return layer;
+}
+
+} // namespace cashbook
+
+namespace cashbook {
+
+QStringList wrappedFrameLines(const FrameRecord &record, const FrameItemOptions &options)
+{
+    std::unique_ptr<LayoutItem> item = record.wakuKind == wakukind::MainTable ? nullptr : itemForFrame(record, options);
+    auto *text = dynamic_cast<TextFrameItem *>(item.get());
+    if (!text || text->text.isEmpty())
+        return frameTextLines(record);
+    text->wordWrap = true;
+    const QStringList lines = text->layout(QRectF(QPointF(0, 0), QSizeF(item->bounds.size()))).lines;
+    return lines.isEmpty() ? frameTextLines(record) : lines;
 }
 
 } // namespace cashbook

@@ -1,5 +1,7 @@
 #include "layout/render/TextFrameItem.h"
 
+#include "util/LineBreaking.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QGlyphRun>
@@ -284,14 +286,21 @@ TextLayout TextFrameItem::layout(const QRectF &rect) const
                 // Without wrapping a line ends at the character limit.
                 if (!wordWrap)
                     break;
+                // A line never begins with 。、？）」: the last character of the line goes down with it.
+                Line carried;
+                carried.src.fontLine = s.fontLine;
+                if (!full && c.size() == 1 && isLineStartForbidden(c.at(0)) && line.steps.size() > 1) {
+                    carried.src.chars.append(line.src.chars.takeLast());
+                    carried.src.indexes.append(line.src.indexes.takeLast());
+                    carried.steps.append(line.steps.takeLast());
+                }
                 lines.append(line);
                 if (lines.size() >= kMaxTextLines) {
                     stop = true;
                     break;
                 }
-                line = Line{};
-                line.src.fontLine = s.fontLine;
-                used = 0;
+                line = carried;
+                used = line.steps.isEmpty() ? 0 : line.steps.front();
             }
             used += (line.steps.isEmpty() ? 0 : charPitch) + step;
             line.src.chars.append(c);

@@ -1,5 +1,6 @@
 #include "print/gui/LayoutDesignerController.h"
 
+#include "layout/LayoutEditing.h"
 #include "layout/TableRefit.h"
 #include "layout/gui/LayoutDesigner.h"
 #include "layout/render/PagePanel.h"
@@ -9,6 +10,7 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
+#include "print/PrintPagination.h"
 #include "print/PrinterPaper.h"
 #include "settings/CommonSettings.h"
 #include "settings/Session.h"
@@ -152,7 +154,17 @@ LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool column
     if (!(initial.scale > 0))
         initial.scale = 1.0;
     initial.title = book.displayTitle();
-    initial.monthCaption = QStringLiteral("　%1月分").arg(m_window.session().today.isValid() ? m_window.session().today.month() : 4);
+    // The month label shows the book's month, as page 1 prints it.
+    int month = firstPrintedMonth(book.table(), book.columns());
+    if (month == 0)
+        month = m_window.session().today.isValid() ? m_window.session().today.month() : 4;
+    initial.monthCaption = monthCaption(month);
+    FrameTable &frames = book.frames();
+    for (int i = 0; i < std::clamp(frames.count, 0, kMaxFrameCount); ++i) {
+        FrameRecord &r = frames[i];
+        if (r.wakuKind == wakukind::MonthLabel && r.BmpKind == bmpkind::Text && r.MojiStr != initial.monthCaption)
+            (void)setFrameText(r, {initial.monthCaption});
+    }
     initial.monthLabel = book.pageFlag(PageFlag::PrintMonthHeading) != u'0';
     initial.fontSize = com().FoSize > 0 ? com().FoSize : 12;
     initial.printFont = com().prtFoName;
@@ -178,6 +190,24 @@ LayoutDesigner *LayoutDesignerController::createDesigner(bool refit, bool column
             return std::nullopt;
         return refitLedgerColumns(*grid, target->columns().col(key::wtn), window->session(), paperKind, graphicSample,
                                   panelWidth, tableLeft);
+    };
+
+    setup.keepTableColumns = [window]() -> std::function<void()> {
+        LedgerGrid *grid = window->grid();
+        if (!grid || !grid->table())
+            return nullptr;
+        QList<int> widths;
+        for (int c = 0; c < grid->table()->columnCount(); ++c)
+            widths << grid->columnWidthAt(c);
+        return [window, widths] {
+            LedgerGrid *grid = window->grid();
+            if (!grid || !grid->table())
+                return;
+            for (int c = 1; c < widths.size() && c < grid->table()->columnCount(); ++c) {
+                if (grid->columnWidthAt(c) != widths.at(c))
+                    grid->setColumnWidthAt(c, widths.at(c));
+            }
+        };
     };
 
     setup.rows.perPage = std::max(0, record.pageRowMax);

@@ -3,6 +3,7 @@
 #include "layout/gui/LayoutDesigner.h"
 #include "ledger/Book.h"
 #include "ledger/gui/LedgerGrid.h"
+#include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
 #include "print/gui/LayoutDesignerController.h"
 #include "print/gui/PrinterSettings.h"
@@ -179,9 +180,10 @@ std::shared_ptr<LedgerPrintJob> PrintController::buildJob(int firstPageNumber)
     setup.columns = book.columnLists();
     // The widths the grid shows now.
     if (LedgerGrid *grid = m_window.grid()) {
-        for (int c = 0; c < setup.columns.count() && c < grid->model()->columnCount(); ++c) {
-            const int width = grid->columnWidth(c);
-            if (width > 0 && !grid->isColumnHidden(c) && c < setup.columns.colList.size())
+        // Ledger column c (the row numbers are column 0 and keep their stored width).
+        for (int c = 1; c < setup.columns.colList.size() && c < setup.table->columnCount(); ++c) {
+            const int width = grid->columnWidthAt(c);
+            if (width > 0 && !grid->isColumnHidden(LedgerTableModel::toModelColumn(c)))
                 setup.columns.colList[c] = QString::number(width);
         }
     }
@@ -200,7 +202,10 @@ std::shared_ptr<LedgerPrintJob> PrintController::buildJob(int firstPageNumber)
         setup.accountCode = c.nDepoCode;
         setup.accountName = c.nDepoKind;
     } else {
-        setup.subAccountCode = c.nHojyoCode;
+        const OcrAccount account = ocrAccount ? ocrAccount() : cashBookOcrAccount({}, c.nHojyoCode);
+        setup.accountCode = account.code;
+        setup.accountName = account.name;
+        setup.subAccountCode = account.subAccountCode;
         setup.sectionCode = c.pSectCode;
     }
     setup.ocrTextSize = c.foSizeJDL > 0 ? c.foSizeJDL : 12;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/OcrHeader.h"
 #include "print/gui/PrintWindows.h"
 
 #include <QObject>
@@ -55,6 +56,9 @@ public:
     std::function<QString()> defaultPrinterName;
     // The display scale now (dpiScale form); the session's scale is the one at start.
     std::function<qint64()> currentDpiScale;
+    // The account the OCR forms' header names for the book on screen (the
+    // cash account of the account list, or the shown deposit account).
+    std::function<OcrAccount()> ocrAccount;
 
     // "プリンター設定" of the designer: the system's printer dialog on the
     // book's printer and paper; the chosen printer is stored with the book.

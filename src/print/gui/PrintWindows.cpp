@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -137,6 +138,16 @@ PrintPreviewWindow::PrintPreviewWindow(std::shared_ptr<const LedgerPrintJob> job
     add(QStringLiteral("Previous"), QStringLiteral("前のページ"), [this] { showPage(m_page - 1); });
     add(QStringLiteral("Next"), QStringLiteral("次のページ"), [this] { showPage(m_page + 1); });
     add(QStringLiteral("Last"), QStringLiteral("最終ページへ進む"), [this] { showPage(m_job->pageCount()); });
+    // The page keys turn pages whichever child has the focus (the scroll area would take them).
+    const auto pageKey = [this](QKeySequence key, const std::function<void()> &run) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, run);
+    };
+    pageKey(QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
+    pageKey(QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
+    pageKey(QKeySequence(Qt::Key_Home), [this] { showPage(1); });
+    pageKey(QKeySequence(Qt::Key_End), [this] { showPage(m_job->pageCount()); });
     toolbar->addSeparator();
     add(QStringLiteral("Fit"), QStringLiteral("画面サイズで表示"), [this] { setFitMode(true); });
     add(QStringLiteral("Actual"), QStringLiteral("１００％サイズで表示"), [this] { setFitMode(false); });

@@ -11,6 +11,7 @@
 #include "layout/render/TextFrameItem.h"
 #include "ledger/GridNumber.h"
 #include "ledger/LedgerTable.h"
+#include "ledger/RowKinds.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -50,6 +51,7 @@ struct SheetText
     double pointSize = 10;
     double pitch = 0; // extra page pixels between characters
     bool bold = false;
+    bool narrowed = false; // a text wider than its box is narrowed to fit it, not cut
 };
 
 // The family a print font name stands for here: an installed one as it is,
@@ -111,7 +113,17 @@ public:
                 it = fonts.insert(key, font);
             }
             painter.setFont(*it);
-            painter.drawText(mapRect(t.rect), int(t.align | Qt::TextSingleLine), t.text);
+            const QRectF box = mapRect(t.rect);
+            const double advance = t.narrowed ? QFontMetricsF(*it, painter.device()).horizontalAdvance(t.text) : 0;
+            if (advance > box.width() && box.width() > 0) {
+                painter.save();
+                painter.translate(box.left(), 0);
+                painter.scale(box.width() / advance, 1.0);
+                painter.drawText(QRectF(0, box.top(), advance, box.height()), int(t.align | Qt::TextSingleLine), t.text);
+                painter.restore();
+            } else {
+                painter.drawText(box, int(t.align | Qt::TextSingleLine), t.text);
+            }
         }
         painter.restore();
     }
@@ -459,16 +471,7 @@ LayoutLayer LedgerPrintJob::tableLayer(int pageNumber) const
                 int k = 0;
                 const PrintLine line = page.lines.value(position - 1);
                 if (line.kind == PrintLineKind::Row) {
-                    const QString mark = table.cell(columns.wmk(), line.gridRow).trimmed();
-                    if (mark.startsWith(QLatin1String("NKR"))) k = 1;
-                    else if (mark.startsWith(QLatin1String("TKR"))) k = 2;
-                    else if (mark == QLatin1String("NGK")) k = 3;
-                    else if (mark == QLatin1String("SK")) k = 4;
-                    else if (mark == QLatin1String("TGK")) k = 5;
-                    else if (mark == QLatin1String("TRK")) k = 6;
-                    else if (mark.startsWith(QStringLiteral("預済"))) k = 7;
-                    else if (mark.startsWith(QStringLiteral("払済"))) k = 8;
-                    else if (mark == QLatin1String("KSK")) k = 9;
+                    k = rowColourIndex(table.cell(columns.wmk(), line.gridRow));
                 }
                 if (k == 0 && position == lastRowPosition)
                     k = 10;
@@ -585,8 +588,9 @@ LayoutLayer LedgerPrintJob::fixedFormLayer(int pageNumber) const
     sheet->bounds = layer.bounds;
     sheet->family = printFamily(fontName);
 
-    const auto addText = [&](QRectF rect, const QString &text, double size, Qt::Alignment align, double pitch = 0) {
-        sheet->texts.push_back({rect, text, align | Qt::AlignVCenter, size, pitch});
+    const auto addText = [&](QRectF rect, const QString &text, double size, Qt::Alignment align, double pitch = 0,
+                             bool narrowed = false) {
+        sheet->texts.push_back({rect, text, align | Qt::AlignVCenter, size, pitch, false, narrowed});
     };
 
     if (isHisagoPaper(kind)) {
@@ -631,12 +635,14 @@ LayoutLayer LedgerPrintJob::fixedFormLayer(int pageNumber) const
             top -= 8;
         return top + form.pitch / 4;
     };
+    // The date ("MM DD") is wider than its printed box on the OCR forms: it may
+    // use the gap up to the next column, short of a small space before it, and
+    // is narrowed to fit there rather than lose its day or run into the next column.
+    constexpr double kDateGap = 3;
     const auto columnRect = [&](const FixedColumn &c, int position) {
-        // The date ("MM DD") is wider than its printed box on the OCR forms; it
-        // may use the gap up to the next column rather than lose its day.
         double width = c.width;
         if (QLatin1StringView(c.key) == key::wmd && form.columns.size() > 1)
-            width = std::max(width, double(form.columns[1].left - c.left));
+            width = std::max(width, double(form.columns[1].left - c.left) - kDateGap);
         return QRectF(L + form.offset + c.left, rowTop(position) - form.pitch / 4, width, form.pitch);
     };
     const auto textSize = [&](const QString &key) -> double {
@@ -699,7 +705,8 @@ LayoutLayer LedgerPrintJob::fixedFormLayer(int pageNumber) const
                 addText(columnRect(c, position), shown, textSize(key), Qt::AlignRight, pitch);
             } else {
                 const bool number = col >= 0 && m_setup.formats.isNumber(col);
-                addText(columnRect(c, position), number ? text.trimmed() : text, textSize(key), Qt::AlignLeft);
+                addText(columnRect(c, position), number ? text.trimmed() : text, textSize(key), Qt::AlignLeft, 0,
+                        key == key::wmd);
             }
         }
     }

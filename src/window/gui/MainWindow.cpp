@@ -84,6 +84,13 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     settings->showCashBook = [deposit] { deposit->showCashBook(); };
     settings->calendarSwitched = [deposit](bool toEra) { deposit->noteCalendarSwitch(toEra); };
     settings->scaleChanged = [this] { return m_startup->scaleChanged(); };
+    // The OCR forms name the cash account of the account list, or the deposit account shown.
+    print->ocrAccount = [this, deposit] {
+        const int shown = deposit->currentAccount();
+        if (m_book->kind() == LedgerKind::Deposit && shown >= 0 && shown < deposit->accounts().size())
+            return depositBookOcrAccount(deposit->accounts().at(shown));
+        return cashBookOcrAccount(m_lists->lists().list(ListKind::Accounts).rowsInFileOrder(), com().nHojyoCode);
+    };
     rowCommands->setLinkedRowRemover(deposit);
     auto *columnCommands = new ColumnCommandsController(*this, *m_files, this);
     columnCommands->setDepositColumnBooks(deposit);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -321,6 +322,41 @@ TEST_F(ViewControllerTest, DateSummaryAsksUntilBothDatesAreLongEnough)
     EXPECT_EQ(descriptions(), (QStringList{"商品売上", "売上値引", kTotal}));
     EXPECT_EQ(window->titleBox(), openedTitle + QStringLiteral("（年月日別集計表）"));
     EXPECT_TRUE(action("ymdSerch")->isChecked());
+    action("UndoButton")->trigger();
+    expectLedgerBack();
+}
+
+TEST_F(ViewControllerTest, EnterInTheFirstDateBoxMovesToTheSecond)
+{
+    bool shown = false;
+    setViewDialogResponder([&](QDialog &d) {
+        auto *from = d.findChild<QLineEdit *>(QStringLiteral("FromEdit"));
+        auto *to = d.findChild<QLineEdit *>(QStringLiteral("ToEdit"));
+        auto *ok = d.findChild<QPushButton *>(QStringLiteral("OkButton"));
+        EXPECT_TRUE(from && to && ok);
+        if (!from || !to || !ok)
+            return int(QDialog::Rejected);
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        shown = true;
+        from->setFocus();
+        // While the first box has the focus, OK is not the default button.
+        EXPECT_FALSE(ok->isDefault());
+        QTest::keyClicks(from, QStringLiteral("20260302"));
+        QTest::keyClick(from, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+        EXPECT_EQ(d.focusWidget(), to);
+        QTest::keyClicks(to, QStringLiteral("20260303"));
+        QTest::keyClick(to, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        return d.result();
+    });
+    action("ymdSerch")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(u'|'));
+    EXPECT_EQ(descriptions(), (QStringList{"商品売上", "売上値引", kTotal}));
     action("UndoButton")->trigger();
     expectLedgerBack();
 }

@@ -3,6 +3,9 @@
 #include "layout/gui/FrameSettingsDialog.h"
 #include "layout/gui/GradationDialog.h"
 #include "layout/gui/LayoutDesigner.h"
+#include "layout/render/FrameItems.h"
+#include "ledger/GspFile.h"
+#include "support/CliRunner.h"
 #include "util/gui/MessageBox.h"
 
 #include <QAction>
@@ -19,7 +22,12 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -1085,4 +1093,174 @@ TEST_F(LayoutDesignerTest, MakingAFrameOpaqueKeepsItsFormerBackgroundAndUndoRest
     d.undo();
     EXPECT_EQ(frames[box].tParent, 1);
     EXPECT_EQ(frames[box].oldParent, 0);
+}
+
+TEST(ColourPalette, TheDialogKeepsTheNormalPaletteOnlyItsSampleShowsTheColour)
+{
+    // 線 › 色 of a black line: the button is black.
+    QWidget window;
+    auto *button = new ColourButton(0x000000, &window);
+    window.show();
+    QColor background, sample;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<ColourPaletteDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        const QImage shot = dialog->grab().toImage();
+        background = shot.pixelColor(2, 2);
+        QWidget *swatch = dialog->findChild<QWidget *>(QStringLiteral("sample"));
+        ASSERT_TRUE(swatch);
+        sample = swatch->grab().toImage().pixelColor(swatch->width() / 2, swatch->height() / 2);
+        dialog->reject();
+    });
+    button->click();
+    EXPECT_EQ(background, QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(sample, QColor(Qt::black));
+}
+
+// 自動改行する: the designer breaks the text at the frame's inner width when
+// the text is laid out (here by 枠の設定's OK); a line never begins with "。".
+TEST_F(LayoutDesignerTest, AutomaticLineBreaksFollowTheFrameWidth)
+{
+    const QString long_ = QStringLiteral("あ。い。う。え。お。か。き。く。け。こ。さ。し。す。せ。そ。");
+    setFrameText(frames[text], {long_});
+    ASSERT_EQ(frames[text].mWrapMode, 1);
+    LayoutDesigner &d = open();
+    click({350, 420});
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->accept();
+    });
+    d.action(QStringLiteral("FrameSettings"))->trigger();
+    const QStringList lines = frameTextLines(frames[text]);
+    ASSERT_GT(lines.size(), 2) << frames[text].MojiStr.toStdString();
+    EXPECT_EQ(lines.join(QString()), long_);
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.startsWith(u'。')) << line.toStdString();
+
+    // The command line draws the same lines: the text of its PDF, line by line.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler's pdftotext is not installed";
+    QTemporaryDir dir;
+    GspBook book = newLedger(NewLedgerOptions{});
+    book.frames = frames;
+    const QString gsp = dir.filePath(QStringLiteral("wrap.gsp"));
+    ASSERT_FALSE(writeGspFile(gsp, book, GspWriteContext{}).failed);
+    const QString pdf = dir.filePath(QStringLiteral("wrap.pdf"));
+    const test::CliRun run = test::runCli({QStringLiteral("layout"), gsp, pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QProcess p;
+    p.start(pdftotext, {pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList printed;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const QString t = line.trimmed().remove(u' ');
+        if (!t.isEmpty() && !t.startsWith(u'\f'))
+            printed << t;
+    }
+    EXPECT_EQ(printed, lines);
+}
+
+TEST_F(LayoutDesignerTest, TheGradationDialogKeepsGradatedCharacters)
+{
+    // S gradation characters on a transparent frame.
+    frames[text].Sub2Kind = 17;
+    frames[text].tParent = 1;
+    LayoutDesigner &d = open();
+    click({350, 420});
+    int seen = -1;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<GradationDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        seen = frames[text].Sub2Kind;
+        dialog->findChild<ColourButton *>(QStringLiteral("endColor"))->setColour(0x00FF00);
+        dialog->accept();
+    });
+    d.action(QStringLiteral("Gradation"))->trigger();
+    EXPECT_EQ(seen, 17);
+    EXPECT_EQ(frames[text].Sub2Kind, 17);
+    EXPECT_EQ(frames[text].tParent, 1);
+    EXPECT_EQ(frames[text].GrdEndColor, 0x00FF00);
+}
+
+TEST_F(LayoutDesignerTest, ADrawnTextFrameGetsAnOutlineWhenALineIsChosen)
+{
+    ASSERT_EQ(frames[text].sParent, 1); // drawn without one
+    const auto leftEdgeInk = [&] {
+        const FrameBounds b = pointToImage(frames[text]);
+        QImage image(794, 1123, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const std::unique_ptr<LayoutItem> item = itemForFrame(frames[text]);
+        item->print(painter, item->bounds, 1.0, PrintStatus::Normal);
+        painter.end();
+        int dark = 0;
+        for (int y = b.top + 2; y < b.top + b.height - 2; ++y)
+            dark += qGray(image.pixel(b.left, y)) < 128 || qGray(image.pixel(b.left + 1, y)) < 128;
+        return dark;
+    };
+    EXPECT_EQ(leftEdgeInk(), 0);
+    LayoutDesigner &d = open();
+    click({350, 420});
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QSpinBox *>(QStringLiteral("lineWidth"))->setValue(2);
+        dialog->accept();
+    });
+    d.action(QStringLiteral("FrameSettings"))->trigger();
+    EXPECT_EQ(frames[text].sParent, 0);
+    EXPECT_GT(leftEdgeInk(), 20);
+}
+
+TEST_F(LayoutDesignerTest, ANegativeMarginTheDialogAcceptsIsPainted)
+{
+    const auto drawn = [](const FrameRecord &r) {
+        QImage image(794, 1123, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const std::unique_ptr<LayoutItem> item = itemForFrame(r);
+        item->print(painter, item->bounds, 1.0, PrintStatus::Normal);
+        painter.end();
+        return image;
+    };
+    LayoutDesigner &d = open();
+    click({350, 420});
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *margin = dialog->findChild<QSpinBox *>(QStringLiteral("marginLeft"));
+        ASSERT_TRUE(margin);
+        margin->setValue(-8);
+        EXPECT_EQ(margin->value(), -8); // accepted
+        dialog->accept();
+    });
+    d.action(QStringLiteral("FrameSettings"))->trigger();
+    ASSERT_EQ(frames[text].MojiLmg, -8);
+    // The text starts eight pixels left of the frame's inner edge: not where a margin of 0 puts it.
+    FrameRecord none = frames[text];
+    none.MojiLmg = 0;
+    EXPECT_NE(drawn(frames[text]), drawn(none));
+}
+
+TEST_F(LayoutDesignerTest, TheFrameSettingsShowEveryTabWithoutScrollArrows)
+{
+    LayoutDesigner &d = open();
+    click({350, 420});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<FrameSettingsDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        seen = true;
+        auto *tabs = dialog->findChild<QTabBar *>();
+        ASSERT_TRUE(tabs);
+        for (QToolButton *arrow : tabs->findChildren<QToolButton *>())
+            EXPECT_FALSE(arrow->isVisible());
+        // Every tab lies inside the bar.
+        EXPECT_LE(tabs->tabRect(tabs->count() - 1).right(), tabs->width());
+        dialog->reject();
+    });
+    d.action(QStringLiteral("FrameSettings"))->trigger();
+    EXPECT_TRUE(seen);
 }

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -278,4 +279,91 @@ TEST(LayoutDesignerController, TheInitialLayoutFitsTheColumnsToThePage)
     EXPECT_EQ(page.left + page.width, table.left + table.width);
     designer->close();
     w.close();
+}
+
+namespace {
+
+// A data root whose last book is 見本.gsp with the plain sample layout and
+// three June rows; the window is opened on it.
+struct SampleBookWindow
+{
+    QTemporaryDir program, data;
+    Answers answers;
+    std::unique_ptr<MainWindow> window;
+
+    SampleBookWindow()
+    {
+        const QString root = data.path();
+        QDir().mkpath(root + QStringLiteral("/CashBox"));
+        const QString path = root + QStringLiteral("/CashBox/見本.gsp");
+        GspBook book = newLedger(NewLedgerOptions{});
+        book.title = QStringLiteral("見本");
+        setFlagOf(book.board.pageList, PageFlag::PrintMonthHeading, u'1');
+        for (int r = 1; r <= 3; ++r)
+            book.appendRow({{key::wmd, QStringLiteral("08.06.1%1").arg(r)}, {key::wtn, QStringLiteral("六月の行%1").arg(r)},
+                            {key::wnk, QStringLiteral("1,000")}, {key::wym, QStringLiteral("2026061%1").arg(r)}});
+        addSampleLayout(book.frames, book.title, 794, 1123, SampleLayoutStyle::Plain);
+        EXPECT_FALSE(writeGspFile(path, book, GspWriteContext{}).failed);
+        const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+        ComSettings settings = ComSettings::defaults(ctx);
+        settings.PathName = path;
+        settings.setShowFlag(ShowFlag::PrintTested, u'1');
+        EXPECT_EQ(SettingsFile(root).write(settings), SettingsFile::WriteOutcome::Written);
+        com() = ComSettings();
+        window = std::make_unique<MainWindow>(test::startupInput(program.path(), root));
+        window->show();
+    }
+
+    Book &book() { return *window->findChild<Book *>(); }
+    LedgerGrid *grid() { return window->findChild<LedgerGrid *>(); }
+    LayoutDesigner *openDesigner()
+    {
+        window->commands().action(QStringLiteral("CashLayout"))->trigger();
+        return window->findChild<LayoutDesignerController *>()->designer();
+    }
+};
+
+} // namespace
+
+TEST(LayoutDesignerController, UndoAfterTheInitialLayoutPutsTheColumnsAndTheRowsBack)
+{
+    SampleBookWindow w;
+    LedgerGrid *grid = w.grid();
+    ASSERT_TRUE(grid);
+    const auto widths = [&] {
+        QList<int> out;
+        for (int c = 1; c < w.book().table().columnCount(); ++c)
+            out << grid->columnWidthAt(c);
+        return out;
+    };
+    const QList<int> before = widths();
+    LayoutDesigner *designer = w.openDesigner();
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(designer->rowsBox());
+    const int rowsBefore = designer->rowsBox()->value();
+    const int storedRowsBefore = w.book().page().pageRowMax;
+    designer->action(QStringLiteral("InitialLayout"))->trigger();
+    ASSERT_NE(widths(), before); // the columns were fitted to the page
+    designer->action(QStringLiteral("Undo"))->trigger();
+    EXPECT_EQ(widths(), before);
+    EXPECT_EQ(designer->rowsBox()->value(), rowsBefore);
+    EXPECT_EQ(w.book().page().pageRowMax, storedRowsBefore);
+    designer->close();
+}
+
+TEST(LayoutDesignerController, OpeningTheDesignerShowsTheBooksMonth)
+{
+    SampleBookWindow w;
+    LayoutDesigner *designer = w.openDesigner();
+    ASSERT_TRUE(designer);
+    const FrameTable &frames = w.book().frames();
+    int month = -1;
+    for (int i = 0; i < frames.count; ++i) {
+        if (frames[i].wakuKind == wakukind::MonthLabel)
+            month = i;
+    }
+    ASSERT_GE(month, 0);
+    // As page 1 prints it: the month of the first row, not the stored 4.
+    EXPECT_EQ(frames[month].MojiStr, QStringLiteral("　6月分"));
+    designer->close();
 }

@@ -6,6 +6,7 @@
 #include "print/gui/PrintController.h"
 #include "print/gui/PrinterSettings.h"
 #include "settings/CommonSettings.h"
+#include "support/CliRunner.h"
 #include "support/TestStartup.h"
 #include "util/gui/FileDialogs.h"
 #include "util/gui/MessageBox.h"
@@ -16,9 +17,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -49,7 +53,7 @@ struct Answers
 class PrintWindowTest : public ::testing::Test
 {
 protected:
-    void start(int rows, int rowsPerPage = 30)
+    void start(int rows, int rowsPerPage = 30, int paperKind = 0)
     {
         const QString root = m_data.path();
         QDir().mkpath(root + QStringLiteral("/CashBox"));
@@ -60,10 +64,12 @@ protected:
         setFlagOf(book.board.pageList, PageFlag::Closing, u'0');
         setFlagOf(book.board.pageList, PageFlag::LastPrintedRow, u'2');
         book.board.pageRowMax = rowsPerPage;
+        book.board.PaperKind = paperKind;
         for (int r = 1; r <= rows; ++r)
             book.appendRow({{key::wmd, QStringLiteral("08.04.10")}, {key::wtn, QStringLiteral("行%1").arg(r)},
                             {key::wnk, QStringLiteral("100")}, {key::wym, QStringLiteral("20260410")}});
         InitialLayoutInput input;
+        input.paperKind = paperKind;
         input.title = book.title;
         input.tableWidth = 600;
         ASSERT_TRUE(restoreInitialLayout(book.frames, input));
@@ -109,7 +115,80 @@ void sendKey(QWidget *w, int key)
     QTest::keyClick(w, Qt::Key(key));
 }
 
+// The pages of a PDF as poppler draws them.
+QList<QImage> pdfPageImages(const QString &pdftoppm, const QString &pdf, const QString &folder)
+{
+    QDir().mkpath(folder);
+    QProcess p;
+    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, QDir(folder).filePath(QStringLiteral("p"))});
+    p.waitForFinished(60000);
+    QList<QImage> pages;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("p*.png")}, QDir::Files, QDir::Name))
+        pages << QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32);
+    return pages;
+}
+
 } // namespace
+
+// What the window prints is what the command line prints for the same book:
+// the same columns with the same widths, page by page.
+class WindowAndCommandLinePrint : public PrintWindowTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(WindowAndCommandLinePrint, GiveTheSamePages)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "poppler's pdftoppm is not installed";
+    Answers answers;
+    start(65, 30, GetParam());
+    const QString windowPdf = m_data.filePath(QStringLiteral("window.pdf"));
+    setPrintDialogResponder([&](PrintStartDialog &d) {
+        d.printerBox()->setCurrentText(kPdfPrinterName);
+        return true;
+    });
+    setFileDialogResponder([&](const FileDialogRequest &) { return windowPdf; });
+    m_window->commands().action(QStringLiteral("Print1"))->trigger();
+    ASSERT_TRUE(QFile::exists(windowPdf)) << answers.messages.join(u'|').toStdString();
+
+    const QString cliPdf = m_data.filePath(QStringLiteral("cli.pdf"));
+    const test::CliRun run = test::runCli({QStringLiteral("print"), m_path, cliPdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const QList<QImage> fromWindow = pdfPageImages(pdftoppm, windowPdf, m_data.filePath(QStringLiteral("w")));
+    const QList<QImage> fromCli = pdfPageImages(pdftoppm, cliPdf, m_data.filePath(QStringLiteral("c")));
+    ASSERT_FALSE(fromCli.isEmpty());
+    ASSERT_EQ(fromWindow.size(), fromCli.size());
+    for (int i = 0; i < fromCli.size(); ++i)
+        EXPECT_TRUE(fromWindow[i] == fromCli[i]) << "page " << i + 1;
+}
+
+// Plain A4 paper, and the pre-printed Hisago GB773 form.
+INSTANTIATE_TEST_SUITE_P(PaperKinds, WindowAndCommandLinePrint, ::testing::Values(0, 4));
+
+TEST_F(PrintWindowTest, ThePageKeysTurnPagesWhicheverChildHasTheFocus)
+{
+    Answers answers;
+    start(65);
+    m_window->commands().action(QStringLiteral("PrintPrv"))->trigger();
+    PrintPreviewWindow *preview = m_controller->previewWindow();
+    ASSERT_TRUE(preview);
+    preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    QWidget *scroll = preview->scrollArea();
+    scroll->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), scroll);
+    sendKey(scroll, Qt::Key_PageDown);
+    EXPECT_EQ(preview->currentPage(), 2);
+    sendKey(scroll, Qt::Key_End);
+    EXPECT_EQ(preview->currentPage(), 3);
+    sendKey(scroll, Qt::Key_PageUp);
+    EXPECT_EQ(preview->currentPage(), 2);
+    sendKey(scroll, Qt::Key_Home);
+    EXPECT_EQ(preview->currentPage(), 1);
+}
 
 TEST_F(PrintWindowTest, ThePreviewTurnsPagesByItsButtonsAndKeys)
 {

@@ -142,3 +142,47 @@ TEST(LedgerPrint, TheOcrDateKeepsItsDay)
             dark += qGray(image.pixel(x, y)) < 100;
     EXPECT_GT(dark, 100);
 }
+
+// The date of the OCR forms ("MM DD") is wider than its printed box: it keeps
+// its whole day and stops short of the next column. Row 1 of the book dated
+// the 21st and the 27th must print differently, and nothing of the date may
+// touch the next column (JDL577: the bank code at 34 after the 30-pixel
+// offset; JDL461・471: the description at 52).
+TEST(LedgerPrint, TheOcrDateFitsItsBoxWithItsWholeDay)
+{
+    struct Case
+    {
+        int paperKind;
+        int dateLeft, nextLeft, firstTop; // page pixels from the table frame's left and top edges
+    };
+    const Case cases[] = {{7, 30 + 2, 30 + 34, 143 + 34}, {6, 12, 52, 123 + 34}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.paperKind);
+        const auto rowOne = [&](const QString &date, const QString &description) {
+            Fixture f;
+            f.book.board.PaperKind = c.paperKind;
+            const ColumnMap columns(f.book.columnLists().codeList);
+            f.book.table.setCell(columns.wmd(), 1, date);
+            f.book.table.setCell(columns.wtn(), 1, description);
+            const LedgerPrintJob job(f.setup());
+            EXPECT_FALSE(job.error());
+            QImage image(job.paper().pageSize() * 3, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            EXPECT_FALSE(job.paintPage(painter, 1, 3.0));
+            painter.end();
+            // Row 1's band from the date's left edge to the next column.
+            return image.copy(QRect(QPoint(3 * (50 + c.dateLeft), 3 * (100 + c.firstTop)),
+                                    QPoint(3 * (50 + c.nextLeft) - 1, 3 * (100 + c.firstTop + 34) - 1)));
+        };
+        const QImage day21 = rowOne(QStringLiteral("08.04.21"), QString());
+        const QImage day27 = rowOne(QStringLiteral("08.04.27"), QString());
+        EXPECT_NE(day21, day27) << "the day's last digit is cut off";
+        // The last two page pixels before the next column stay white.
+        int touching = 0;
+        for (int y = 0; y < day21.height(); ++y)
+            for (int x = day21.width() - 6; x < day21.width(); ++x)
+                touching += qGray(day21.pixel(x, y)) < 160;
+        EXPECT_EQ(touching, 0);
+    }
+}

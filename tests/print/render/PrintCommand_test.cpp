@@ -143,6 +143,48 @@ TEST(PrintCommand, PagesCarryRowsAndTheirRange)
     EXPECT_FALSE(rangeText.contains(QStringLiteral("行30")));
 }
 
+TEST(PrintCommand, EachPageAddsUpToTheGrandTotal)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler's pdftotext is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // 前年度繰越 of 100,000, then seven rows each receiving 1,000 and paying 300; five rows a page.
+    NewLedgerOptions options;
+    options.title = QStringLiteral("繰越出納帳");
+    GspBook book = newLedger(options);
+    setFlagOf(book.board.pageList, PageFlag::Closing, u'0');
+    setFlagOf(book.board.pageList, PageFlag::LastPrintedRow, u'2');
+    book.board.pageRowMax = 5;
+    book.appendRow({{key::wmd, QStringLiteral("08.04.01")}, {key::wtn, QStringLiteral("前年度繰越")},
+                    {key::wnk, QStringLiteral("100,000")}, {key::wmk, QStringLiteral("NKR")}, {key::wym, QStringLiteral("20260401")}});
+    for (int r = 2; r <= 8; ++r)
+        book.appendRow({{key::wmd, QStringLiteral("08.04.%1").arg(r, 2, 10, QLatin1Char('0'))}, {key::wtn, QStringLiteral("行%1").arg(r)},
+                        {key::wnk, QStringLiteral("1,000")}, {key::wsk, QStringLiteral("300")},
+                        {key::wym, QStringLiteral("202604%1").arg(r, 2, 10, QLatin1Char('0'))}});
+    InitialLayoutInput input;
+    input.title = book.title;
+    input.tableWidth = 720;
+    ASSERT_TRUE(restoreInitialLayout(book.frames, input));
+    const QString path = dir.filePath(QStringLiteral("carry.gsp"));
+    ASSERT_FALSE(writeGspFile(path, book, GspWriteContext{}).failed);
+    const QString pdf = dir.filePath(QStringLiteral("carry.pdf"));
+    const CliRun run = runCli({QStringLiteral("print"), path, pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const auto page = [&](int n) {
+        return squeezed(runTool(pdftotext, {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n),
+                                            pdf, QStringLiteral("-")}));
+    };
+    // Page 1: rows 1–5, carried on: 100,000 + 4 × 1,000 received, 4 × 300 paid, balance 102,800.
+    const QString page1 = page(1);
+    EXPECT_TRUE(page1.contains(QStringLiteral("104,0001,200102,800次ページへ繰越"))) << page1.toStdString();
+    // Page 2 brings that forward; rows 6–8 add 3,000 and 900, which is the grand total.
+    const QString page2 = page(2);
+    EXPECT_TRUE(page2.contains(QStringLiteral("前ページより繰越104,0001,200102,800"))) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(QStringLiteral("107,0002,100104,900*****合計*****"))) << page2.toStdString();
+}
+
 TEST(PrintCommand, FixedFormsPrintTheirRowsPerPage)
 {
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
