@@ -84,6 +84,9 @@ public:
     const GridColumnFormats &formats() const { return m_formats; }
     // The grid changed a capacity or a switch.
     void setFormats(const GridColumnFormats &formats) { m_formats = formats; }
+    // The amounts' decimal places from page flag 9 (two for receipts, payments
+    // and balance), five for the quantity, none elsewhere.
+    void applyDecimalPlaces();
 
     const PageRecord &page() const { return m_file.board; }
     PageRecord &page() { return m_file.board; }
@@ -241,7 +244,6 @@ Q_SIGNALS:
     void pageChanged();
 
 private:
-    void applyDecimalPlaces();
     // A different ledger is on screen: kept rows of the previous one go.
     void startGeneration(bool keepOpenedRows);
     void dropUndoIfColumnsChanged(const QStringList &oldKeys);

@@ -2,8 +2,10 @@
 
 #include "calendar/Era.h"
 #include "editing/PeriodRows.h"
+#include "editing/gui/ColumnCommandsController.h"
 #include "ledger/Book.h"
 #include "ledger/ColumnKeys.h"
+#include "ledger/ColumnMapping.h"
 #include "ledger/DateColumn.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/WindowServices.h"
@@ -25,8 +27,9 @@ namespace cashbook {
 
 namespace {
 
-// The column edits of the settings made on the book's own lists: each kept
-// column carries its cells, formats and input-method switch by key.
+// The column edits of the settings made on the book: the same index mapping
+// as the column commands, so every kept column carries its cells, formats and
+// input-method switch.
 class BookColumnEdits final : public SettingsColumnCommands
 {
 public:
@@ -34,60 +37,32 @@ public:
 
     bool insertColumnAt(int index, const QString &key, const QString &title, int width) override
     {
-        ColumnLists lists = m_window.book().columnLists();
-        if (index < 1 || index > lists.count() || lists.count() >= kMaxColumns)
+        const int count = m_window.book().columnLists().count();
+        if (index < 1 || index > count || count >= kMaxColumns)
             return false;
-        lists.colList.insert(index, QString::number(scaledPixels(m_window.session().dpiScale, width)));
-        lists.codeList.insert(index, key);
-        lists.itemList.insert(index, title);
-        lists.prtList.insert(index, QStringLiteral("1"));
-        lists.colorList.insert(index, kColorWhite);
-        lists.dumyList2.insert(index, kColorWhite);
-        apply(lists);
+        ColumnEntry fresh;
+        fresh.width = scaledPixels(m_window.session().dpiScale, width);
+        fresh.key = key;
+        fresh.title = title;
+        apply(ColumnMapping::insertion(count, index), fresh);
         return true;
     }
 
     bool deleteColumnAt(int index) override
     {
-        ColumnLists lists = m_window.book().columnLists();
-        if (index < 1 || index >= lists.count())
+        const int count = m_window.book().columnLists().count();
+        if (index < 1 || index >= count)
             return false;
-        for (QStringList *list : {&lists.colList, &lists.codeList, &lists.itemList, &lists.prtList, &lists.colorList,
-                                  &lists.dumyList2}) {
-            if (index < list->size())
-                list->removeAt(index);
-        }
-        apply(lists);
+        apply(ColumnMapping::deletion(count, index), {});
         return true;
     }
 
 private:
     static constexpr int kMaxColumns = 33;
 
-    void apply(const ColumnLists &lists)
+    void apply(const ColumnMapping &mapping, const ColumnEntry &fresh)
     {
-        Book &book = m_window.book();
-        const QStringList oldKeys = book.columnLists().codeList;
-        const GridColumnFormats old = book.formats();
-        GridColumnFormats formats = old;
-        QString byte2 = book.page().Byte2Cell;
-        const QString oldByte2 = byte2;
-        for (int c = 1; c < lists.count() && c < GridColumnFormats::kMaxColumns; ++c) {
-            const int from = int(oldKeys.indexOf(lists.codeList.at(c)));
-            const bool kept = from > 0;
-            formats.setNumber(c, kept && old.isNumber(from));
-            formats.setComma(c, kept && old.comma(from));
-            formats.setMinus(c, kept && old.minus(from));
-            formats.setShowZero(c, kept && old.showZero(from));
-            formats.setDecimals(c, kept ? old.decimals(from) : 0);
-            if (c < byte2.size())
-                byte2[c] = kept && from < oldByte2.size() ? oldByte2.at(from) : u'0';
-        }
-        book.page().Byte2Cell = byte2;
-        book.setFormats(formats);
-        book.replaceColumnsByKey(lists, m_window.grid()->fontMetrics().horizontalAdvance(u'0'));
-        book.relayoutColumns(m_window.grid()->fontMetrics().horizontalAdvance(u'0'));
-        book.setModified(true);
+        m_window.book().rearrangeColumns(mapping, fresh, m_window.grid()->fontMetrics().horizontalAdvance(u'0'));
     }
 
     WindowServices &m_window;
@@ -253,6 +228,8 @@ void DetailedSettingsController::applyGridFont()
     if (com().comFlag(ComFlag::SettingsDialogMark) == u'1')
         m_window.dialogParent()->setFont(font);
     m_window.book().relayoutColumns(grid->fontMetrics().horizontalAdvance(u'0'));
+    // A column narrower than its widest text under the new font is widened to it.
+    fitColumnWidthsToText(m_window);
 }
 
 void DetailedSettingsController::switchDateCalendar()
@@ -321,18 +298,7 @@ void DetailedSettingsController::applyToWindow(const DetailedSettingsChanges &ch
                            book.calculationState());
     if (changes.autoCarryForward)
         clearCarryForwardAmounts(book.table(), book.columns());
-    // Two places for the amounts with decimals, five for the quantity.
-    GridColumnFormats formats = book.formats();
-    const bool twoPlaces = flags.isOn(PageFlag::Decimals);
-    for (int col = 1; col < book.table().columnCount(); ++col) {
-        int places = 0;
-        if (col == book.columns().col(key::wsr))
-            places = 5;
-        else if (twoPlaces && (col == book.columns().wnk() || col == book.columns().wsk() || col == book.columns().wzk()))
-            places = 2;
-        formats.setDecimals(col, places);
-    }
-    book.setFormats(formats);
+    book.applyDecimalPlaces();
     grid->setColumnFormats(book.formats());
 
     book.setModified(true);
