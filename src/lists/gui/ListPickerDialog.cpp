@@ -9,8 +9,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace cashbook {
 
@@ -177,6 +181,52 @@ void ListPickerDialog::fill()
     m_usage->setVisible(!m_subShown);
     m_back->setVisible(m_subShown);
     updateSubButton();
+    if (isVisible())
+        fitToScreen();
+}
+
+void ListPickerDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitToScreen();
+}
+
+void ListPickerDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (isVisible() && !m_fitting)
+        fitToScreen();
+}
+
+void ListPickerDialog::fitToScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown || m_fitting)
+        return;
+    m_fitting = true;
+    const QRect room = shown->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    // Every visible column at its contents' width, the text column stretched over the rest.
+    int columns = 0;
+    for (int c = 0; c < m_table->columnCount(); ++c) {
+        if (!m_table->isColumnHidden(c))
+            columns += std::max(m_table->sizeHintForColumn(c), m_table->horizontalHeader()->sectionSizeHint(c));
+    }
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int wanted = columns + 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width()
+        + margins.left() + margins.right();
+    const int maxWidth = room.width() - frame.width();
+    const int maxHeight = room.height() - frame.height();
+    const int width = std::min(std::max({this->width(), wanted, minimumSizeHint().width()}), maxWidth);
+    const int height = std::min(this->height(), maxHeight);
+    if (width != this->width() || height != this->height())
+        resize(width, height);
+    QRect placed = frameGeometry();
+    placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    if (placed.topLeft() != frameGeometry().topLeft())
+        move(placed.topLeft());
+    m_fitting = false;
 }
 
 void ListPickerDialog::setCursorRow(int row)
