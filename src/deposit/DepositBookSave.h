@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deposit/BankAccounts.h"
+#include "ledger/ColumnKeys.h"
 #include "ledger/DepositFile.h"
 #include "ledger/GridColumnFormats.h"
 #include "util/Amount.h"

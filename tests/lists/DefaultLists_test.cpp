@@ -41,7 +41,7 @@ TEST(DefaultLists, SamplesCommandWritesTheListsTheFirstRunInstalls)
 TEST(DefaultLists, CodesAreUniqueAndDescriptionsNameOfferedAccounts)
 {
     const QList<DefaultList> lists = defaultLists();
-    ASSERT_EQ(lists.size(), 4);
+    ASSERT_EQ(lists.size(), 6); // and the two sub-account files of the corporate sample
     for (const DefaultList &list : lists) {
         QSet<QString> codes;
         for (const ListRow &row : list.rows) {

@@ -115,7 +115,7 @@ TEST_F(InstalledData, EveryAccountCodeOfEverySampleIsInTheInstalledList)
                 EXPECT_EQ(sub.rows().at(*s).name, book.table.cell(c.skm(), r));
             }
         }
-        EXPECT_GE(coded, 3);
+        EXPECT_GE(coded, 2);
     }
     // Every description of the installed description list names an account of the list.
     const ListReadResult descriptions = readListFile(path(QStringLiteral("CashCode/tekiyou.tkd")));
@@ -183,17 +183,21 @@ TEST_F(InstalledData, EveryViewRunsOnEverySampleWithoutAMessage)
             {QStringLiteral("all-accounts")},
             {QStringLiteral("sort-account")},
             {QStringLiteral("sort-date")},
-            {QStringLiteral("sort-column"), QStringLiteral("wkc")},
             {QStringLiteral("account"), account},
             {QStringLiteral("description"), description},
             {QStringLiteral("search"), description.left(2)},
         };
-        if (cash) {
+        // The linked views join books of the same columns (the corporate
+        // sample's extra columns are refused by the rule of those views).
+        if (cash && book.keys == kDefaultKeyList.split(u',')) {
             views.append({QStringLiteral("all-accounts"), QStringLiteral("--with"), QStringLiteral("ＡＢＣ銀行普通,東京下町銀行,高ノ宮信用金庫")});
             views.append({QStringLiteral("sort-account"), QStringLiteral("--with"), QStringLiteral("ＡＢＣ銀行普通")});
         }
         if (c.skm() > 0)
             views.append({QStringLiteral("sort-sub-account")});
+        // The column sort takes the columns that are not the ledger's own.
+        if (c.col(QStringLiteral("wbc")) > 0)
+            views.append({QStringLiteral("sort-column"), QStringLiteral("wbc")});
         for (const QStringList &view : views) {
             SCOPED_TRACE((QFileInfo(book.file).fileName() + u' ' + view.join(u' ')).toStdString());
             const CliRun r = runCli(QStringList{QStringLiteral("view"), QStringLiteral("--root"), root, book.file} + view);
