@@ -210,7 +210,8 @@ void ListPickerDialog::fitToScreen()
     int columns = 0;
     for (int c = 0; c < m_table->columnCount(); ++c) {
         if (!m_table->isColumnHidden(c))
-            columns += std::max(m_table->sizeHintForColumn(c), m_table->horizontalHeader()->sectionSizeHint(c));
+            columns += std::max(static_cast<const QAbstractItemView *>(m_table)->sizeHintForColumn(c),
+                                m_table->horizontalHeader()->sectionSizeHint(c));
     }
     const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
     const int wanted = columns + 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width()

@@ -131,8 +131,8 @@ TEST(ListPickerDialog, TheDescriptionPickerShowsTheAccountColumnWithoutScrolling
     EXPECT_FALSE(table->isColumnHidden(3));
     const int right = table->columnViewportPosition(3) + table->columnWidth(3);
     EXPECT_LE(right, table->viewport()->width());
-    EXPECT_GE(table->columnWidth(3), table->sizeHintForColumn(3));
-    EXPECT_GE(table->columnWidth(2), table->sizeHintForColumn(2));
+    EXPECT_GE(table->columnWidth(3), static_cast<QAbstractItemView *>(table)->sizeHintForColumn(3));
+    EXPECT_GE(table->columnWidth(2), static_cast<QAbstractItemView *>(table)->sizeHintForColumn(2));
 }
 
 // A picker placed against the screen's right edge stays wholly on the
