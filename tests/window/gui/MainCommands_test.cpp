@@ -187,6 +187,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
         Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
         Command::RestoreDepositColumnFile,
+        Command::ExportCsv,        Command::ImportCsv,          Command::ExportBugyou,     Command::ExportYayoi,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
