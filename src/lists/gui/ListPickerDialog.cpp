@@ -173,6 +173,8 @@ void ListPickerDialog::fill()
     }
     if (m_kind == ListKind::Accounts)
         m_table->setColumnHidden(3, !m_subInUse);
+    // Each column as wide as its texts; the window then widens to show them all.
+    m_table->resizeColumnsToContents();
     QString caption = pickerCaption(m_kind);
     if (m_kind == ListKind::Accounts && !m_shownPath.isEmpty())
         caption += QStringLiteral("（") + m_shownPath + QStringLiteral("）");
@@ -214,8 +216,9 @@ void ListPickerDialog::fitToScreen()
                                 m_table->horizontalHeader()->sectionSizeHint(c));
     }
     const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    // A few pixels spare: the header's own rounding must not bring the scroll bar back.
     const int wanted = columns + 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width()
-        + margins.left() + margins.right();
+        + margins.left() + margins.right() + 4;
     const int maxWidth = room.width() - frame.width();
     const int maxHeight = room.height() - frame.height();
     const int width = std::min(std::max({this->width(), wanted, minimumSizeHint().width()}), maxWidth);

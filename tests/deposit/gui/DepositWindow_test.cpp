@@ -536,6 +536,7 @@ TEST_F(DepositWindowTest, ARenamedAccountStaysSelected)
     auto *accounts = qobject_cast<QComboBox *>(window->commandSurface()->control(QStringLiteral("KouzaBox")));
     ASSERT_NE(accounts, nullptr);
     accounts->setCurrentIndex(1);
+    Q_EMIT accounts->activated(1);
     ASSERT_EQ(com().useKouzaName, QStringLiteral("第二銀行"));
     ASSERT_TRUE(renameDepositBook(root, QStringLiteral("第二銀行"), QStringLiteral("第二銀行本店")));
     QList<BankAccount> list = {account("1", "テスト銀行", "普通預金", "100000"),
