@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -191,6 +192,8 @@ void ListPickerDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     fitToScreen();
+    // Once more after the window system has placed and sized it.
+    QTimer::singleShot(0, this, [this] { fitToScreen(); });
 }
 
 void ListPickerDialog::resizeEvent(QResizeEvent *event)
@@ -206,6 +209,8 @@ void ListPickerDialog::fitToScreen()
     if (!shown || m_fitting)
         return;
     m_fitting = true;
+    // Measured again now that the window has its style and font.
+    m_table->resizeColumnsToContents();
     const QRect room = shown->availableGeometry();
     const QSize frame = frameGeometry().size() - size();
     // Every visible column at its contents' width, the text column stretched over the rest.

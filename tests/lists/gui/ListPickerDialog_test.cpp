@@ -126,8 +126,9 @@ TEST(ListPickerDialog, TheDescriptionPickerShowsTheAccountColumnWithoutScrolling
                    QString());
     picker.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    QTest::qWait(20);
     QTableWidget *table = picker.table();
-    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << picker.width() << " " << table->viewport()->width();
     EXPECT_FALSE(table->isColumnHidden(3));
     const int right = table->columnViewportPosition(3) + table->columnWidth(3);
     EXPECT_LE(right, table->viewport()->width());
