@@ -3,6 +3,7 @@
 #include "analysis/gui/ViewController.h"
 #include "deposit/gui/BankAccountsController.h"
 #include "deposit/gui/DepositController.h"
+#include "editing/gui/ColumnCommandsController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
 #include "exchange/gui/ExchangeController.h"
@@ -12,6 +13,7 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/TotalsBar.h"
 #include "lists/gui/ListsController.h"
+#include "print/gui/DetailedSettingsController.h"
 #include "print/gui/PrintController.h"
 #include "startup/gui/SettingsResetController.h"
 #include "startup/gui/StartupController.h"
@@ -61,10 +63,19 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     auto *rowCommands = new RowCommandsController(*this, *m_files, this);
     new ViewController(*this, *m_files, *m_lists, this);
-    new PrintController(*this, this);
+    auto *print = new PrintController(*this, this);
     new ExchangeController(*this, *m_lists, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
+    // 詳細設定 works on the cash book and tells the deposit side of a
+    // calendar switch, which must be saved before a deposit book is shown.
+    auto *settings = new DetailedSettingsController(*this, *print->designerController(), this);
+    settings->depositShown = [deposit] { return deposit->depositShown(); };
+    settings->showCashBook = [deposit] { deposit->showCashBook(); };
+    settings->calendarSwitched = [deposit](bool toEra) { deposit->noteCalendarSwitch(toEra); };
+    settings->scaleChanged = [this] { return m_startup->scaleChanged(); };
     rowCommands->setLinkedRowRemover(deposit);
+    auto *columnCommands = new ColumnCommandsController(*this, *m_files, this);
+    columnCommands->setDepositColumnBooks(deposit);
     m_settingsReset->setDepositBooks(deposit);
     // The account editor and the deposit books share the bank account list:
     // a saved or replaced list refills the toolbar's boxes.
