@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 
+#include "deposit/BankAccounts.h"
 #include "settings/CommonSettings.h"
 #include "startup/DataRoot.h"
 #include "startup/FirstRun.h"
@@ -71,6 +72,13 @@ int runInit(const QStringList &arguments)
         throw CliError{outcome.failure};
     for (const QString &m : outcome.messages)
         printError(m);
+    // The bank account list, as the program's start reads it: the default
+    // list (the accounts of the installed deposit books) when there is none.
+    const BankAccountsReadResult banks = readBankAccountFile(QDir(root).filePath(kBankAccountFileName),
+                                                             qMax(1, settings.gKouzaCount), kProgramVersion);
+    if (banks.failed)
+        throw CliError{banks.message};
+    settings.gKouzaCount = int(banks.accounts.size());
     settings.gVersion = kProgramVersion;
     // As after a first run, the marker beside the program counts as taken.
     if (const auto marker = pendingFirstRunMarker(programDir, root); marker && !recordMarkerTaken(root, *marker))

@@ -13,13 +13,15 @@ int runSamples(const QStringList &args)
         throw CliError{QStringLiteral("usage: samples OUTDIR")};
     if (const auto failed = writeSampleLedgers(args.first()))
         throw CliError{QStringLiteral("cannot write %1").arg(*failed)};
+    if (const auto failed = writeSampleDepositBooks(args.first()))
+        throw CliError{QStringLiteral("cannot write %1").arg(*failed)};
     if (const auto failed = writeDefaultLists(args.first()))
         throw CliError{*failed};
     return 0;
 }
 
 const bool registered = registerCommand(
-    {QStringLiteral("samples"), QStringLiteral("samples OUTDIR         write the sample cash books and default lists into OUTDIR"),
+    {QStringLiteral("samples"), QStringLiteral("samples OUTDIR         write the sample cash and deposit books and default lists into OUTDIR"),
      &runSamples});
 
 } // namespace

@@ -126,7 +126,10 @@ void BankAccountEditorModel::finishRename()
 {
     if (!isRenaming())
         return;
-    m_rows[m_renameRow].account.yCheck = kConfirmedMark;
+    BankAccount &account = m_rows[m_renameRow].account;
+    account.yCheck = kConfirmedMark;
+    // A title naming the account follows its new name.
+    account.yDepoTitle = renamedDepositTitle(account.yDepoTitle, m_oldName, trimTrailingSpaces(account.yKouzaName));
     m_rows[m_renameRow].renamed = true;
     m_renameRow = -1;
     m_modified = true;

@@ -343,7 +343,28 @@ Result renameDepositBook(const QString &workingRoot, const QString &oldName, con
     // the same file where the system says so.
     if (!QFileInfo::exists(from) || QFileInfo::exists(to) || !QFile::rename(from, to))
         return Result::failure(kRenameFailedMessage);
+    // The backup copy keeps belonging to the book; a failure here leaves the
+    // renamed book in place (the old copy is then the removed name's).
+    const QString backupFrom = from.chopped(4) + QStringLiteral(".cs~");
+    const QString backupTo = to.chopped(4) + QStringLiteral(".cs~");
+    if (QFileInfo::exists(backupFrom) && !QFileInfo::exists(backupTo))
+        (void)QFile::rename(backupFrom, backupTo);
     return Result::success();
+}
+
+QString renamedDepositTitle(const QString &title, const QString &oldName, const QString &newName)
+{
+    QString renamed = title;
+    const QList<std::pair<QString, QString>> forms = {
+        {u'（' + oldName + u'）', u'（' + newName + u'）'},
+        {u'(' + oldName + u')', u'(' + newName + u')'},
+        {u'(' + oldName.toLower() + u')', u'(' + newName.toLower() + u')'},
+    };
+    for (const auto &[from, to] : forms) {
+        if (renamed.contains(from))
+            return renamed.replace(from, to);
+    }
+    return renamed;
 }
 
 QString deleteAccountQuestion(const QString &name)

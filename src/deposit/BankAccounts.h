@@ -142,7 +142,12 @@ QString renameQuestion(const QString &oldName, const QString &newName); // OK / 
 // Moves BankBox/<old>.csv to BankBox/<new>.csv. Fails, leaving both files as
 // they were, when the new name cannot name a file, when the old book is
 // missing or when the new name's book already exists.
+// The book's backup copy (.cs~) moves with it when the new name has none.
 Result renameDepositBook(const QString &workingRoot, const QString &oldName, const QString &newName);
+// A print title naming the old account, as the program builds it ("（name）"
+// or "(name)", the file name in lower case), names the new one; any other
+// title is kept.
+QString renamedDepositTitle(const QString &title, const QString &oldName, const QString &newName);
 
 // ---------------------------------------------------------------- deleting a row
 

@@ -1,5 +1,6 @@
 #include "deposit/DepositBookSave.h"
 
+#include "ledger/BalanceCalculation.h"
 #include "ledger/ColumnSettingsFile.h"
 #include "ledger/LedgerFileRules.h"
 #include "util/CommaText.h"
@@ -9,14 +10,39 @@
 
 namespace cashbook {
 
-Result storeDepositBookSettings(const QString &writtenPath, const QStringList &keys, QList<BankAccount> &accounts,
-                                const DepositSaveContext &ctx)
+Amount depositClosingBalance(const LedgerTable &table, const ColumnMap &columns)
+{
+    const int wzk = columns.wzk();
+    return wzk > 0 && table.rowCount() > 1 ? Amount::fromCellText(table.cell(wzk, table.rowCount() - 1)) : Amount();
+}
+
+Amount recalculateDepositBook(DepositBook &book, const QString &pageList, const QString &comList)
+{
+    const ColumnMap columns(book.keys);
+    CalculationState state;
+    (void)recalculate(book.table, columns, BalanceFormats::forPageList(pageList), pageList, comList,
+                      CalculationOptions{}, state);
+    return depositClosingBalance(book.table, columns);
+}
+
+bool setStoredBalance(QList<BankAccount> &accounts, const QString &bookPath, const Amount &closing)
+{
+    const int index = accountForBookPath(accounts, bookPath);
+    if (index < 0)
+        return false;
+    accounts[index].yKouzaZan = closing.toPlainString();
+    return true;
+}
+
+Result storeDepositBookSettings(const QString &writtenPath, const QStringList &keys, const Amount &closing,
+                                QList<BankAccount> &accounts, const DepositSaveContext &ctx)
 {
     const QString name = QFileInfo(writtenPath).completeBaseName();
     for (BankAccount &a : accounts) {
         if (a.yKouzaName == name) {
             a.yCodeData = toCommaText(keys);
             a.yDepoTitle = ctx.title;
+            a.yKouzaZan = closing.toPlainString();
         }
     }
     const QString list = QDir(ctx.workingRoot).filePath(kBankAccountFileName);
@@ -41,7 +67,8 @@ DepositSaveResult saveDepositBook(const QString &path, const DepositBook &book, 
         return result;
     }
 
-    if (const Result stored = storeDepositBookSettings(result.writtenPath, book.keys, accounts, ctx); !stored) {
+    const Amount closing = depositClosingBalance(book.table, ColumnMap(book.keys));
+    if (const Result stored = storeDepositBookSettings(result.writtenPath, book.keys, closing, accounts, ctx); !stored) {
         result.failed = true;
         result.messages.append({MsgKind::Error, stored.message()});
         return result;

@@ -230,11 +230,20 @@ PasteOutcome pasteText(LedgerTable &table, const ColumnMap &columns, const GridC
             out.result = Result::failure(kRowLimitMessage, MsgKind::Warning);
             return out;
         }
-    } else {
-        // Cell values stop above the grand total row.
+    }
+    // Cell values never go into the grand total row: lines beyond the rows
+    // left above it get new empty rows there, or the paste is refused whole
+    // when those would pass the row limit. A line is never dropped.
+    int addedRows = 0;
+    if (!request.wholeRows) {
         const int room = lastRow - sel.top;
-        if (expanded.size() > room)
-            expanded.resize(room);
+        if (expanded.size() > room) {
+            addedRows = int(expanded.size()) - room;
+            if (table.rowCount() - 1 + addedRows > kMaxLedgerRows) {
+                out.result = Result::failure(kRowLimitMessage, MsgKind::Warning);
+                return out;
+            }
+        }
     }
 
     // Check every cell before anything is written: the whole text once for
@@ -278,6 +287,10 @@ PasteOutcome pasteText(LedgerTable &table, const ColumnMap &columns, const GridC
         renumberRowsFrom(table, sel.top);
         out.kind = PasteOutcome::Kind::Rows;
     } else {
+        if (addedRows > 0) {
+            table.insertRows(lastRow, addedRows);
+            renumberRowsFrom(table, lastRow);
+        }
         for (int i = 0; i < expanded.size(); ++i) {
             const QStringList &fields = expanded.at(i);
             for (int f = 0; f < fields.size(); ++f)

@@ -107,7 +107,8 @@ struct [[nodiscard]] PasteOutcome
 // selection of k rows repeats the first line k times, then the next lines
 // follow. Whole rows are inserted at the selection's top row, which must be
 // in the date column; cell values are written from the selection's top-left
-// cell, never into the grand total row. Every receipt and payment is checked
+// cell, never into the grand total row: lines beyond it get new rows above
+// it (within the row limit). Every receipt and payment is checked
 // first and written in its column's format: a text that is no amount, a
 // character the files cannot hold or too many rows refuse the whole paste.
 PasteOutcome pasteText(LedgerTable &table, const ColumnMap &columns, const GridColumnFormats &formats,

@@ -34,6 +34,14 @@ void Book::setPageFlag(PageFlag flag, QChar value)
     Q_EMIT pageChanged();
 }
 
+void Book::setRowsPerPage(int rows)
+{
+    if (m_file.board.pageRowMax == rows)
+        return;
+    m_file.board.pageRowMax = rows;
+    Q_EMIT pageChanged();
+}
+
 void Book::setModified(bool modified)
 {
     if (m_modified == modified)
@@ -80,6 +88,8 @@ void Book::applyDecimalPlaces()
 Result Book::open(const QString &path, const GspReadContext &ctx, BookOpenDetails &details)
 {
     m_calcState = CalculationState();
+    m_lastReadPath = path;
+    m_lastReadKind = LedgerKind::Cash;
     GspReadResult read = readGspFile(path, ctx);
     details.messages = read.messages;
     if (read.failed()) {
@@ -121,6 +131,8 @@ Result Book::openDeposit(const QString &path, const DepositOpenInput &input, Boo
     ctx.yearBox = input.yearBox;
     ctx.eraBox = input.eraBox;
     ctx.era = input.era;
+    m_lastReadPath = path;
+    m_lastReadKind = LedgerKind::Deposit;
     DepositReadResult read = readDepositFile(path, ctx, input.showReadErrorMessage);
     for (const DepositMessage &m : read.messages)
         details.messages.append(GspMessage{m.kind, m.text});

@@ -94,6 +94,9 @@ public:
     PageFlags pageFlags() const { return PageFlags(m_file.board.pageList); }
     QChar pageFlag(PageFlag flag) const { return m_file.board.pageFlag(flag); }
     void setPageFlag(PageFlag flag, QChar value);
+    // The rows a printed page holds (pageRowMax); the grey page-end row
+    // numbers follow at once.
+    void setRowsPerPage(int rows);
     FrameTable &frames() { return m_file.frames; }
     const FrameTable &frames() const { return m_file.frames; }
     const GspBook &fileContent() const { return m_file; }
@@ -117,6 +120,10 @@ public:
     void setModified(bool modified);
     // The file on screen was damaged when read: it is never saved over.
     bool readError() const { return m_readError; }
+    // The file the last open read (or tried to read) and its kind: after a
+    // failed open the rows on screen are still the previous book's.
+    const QString &lastReadPath() const { return m_lastReadPath; }
+    LedgerKind lastReadKind() const { return m_lastReadKind; }
     void setReadError(bool on) { m_readError = on; }
     // The last save failed.
     bool saveError() const { return m_saveError; }
@@ -260,6 +267,8 @@ private:
     QString m_path;
     bool m_modified = false;
     bool m_readError = false;
+    QString m_lastReadPath;
+    LedgerKind m_lastReadKind = LedgerKind::Cash;
     bool m_saveError = false;
     RowSnapshot m_undo;
     RowSnapshot m_opened;

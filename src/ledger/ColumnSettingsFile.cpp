@@ -355,8 +355,7 @@ PropertyReadResult ColumnSettingsFiles::readDepositProperties(GridColumnFormats 
     return r;
 }
 
-std::optional<FileError> ColumnSettingsFiles::writeDepositProperties(const GridColumnFormats &formats,
-                                                                     int columnCount) const
+QStringList depositPropertyLines(const GridColumnFormats &formats, int columnCount)
 {
     const int count = qBound(0, columnCount, kMaxLedgerColumns);
     auto sw = [](bool on, int c) { return QString::number(storedColumnSwitch(on, c)); };
@@ -368,7 +367,13 @@ std::optional<FileError> ColumnSettingsFiles::writeDepositProperties(const GridC
         lines.append(sw(formats.showZero(c), c));
         lines.append(sw(formats.minus(c), c));
     }
-    return writeCp932Lines(propertyPath(), lines);
+    return lines;
+}
+
+std::optional<FileError> ColumnSettingsFiles::writeDepositProperties(const GridColumnFormats &formats,
+                                                                     int columnCount) const
+{
+    return writeCp932Lines(propertyPath(), depositPropertyLines(formats, columnCount));
 }
 
 OldCopyResult ColumnSettingsFiles::rotateDepositOldCopy() const

@@ -102,6 +102,10 @@ struct [[nodiscard]] RestoreResult
     std::optional<ColumnMessage> message;
 };
 
+// The lines of cellProp.ini: per deposit column 0..count-1 five lines (see
+// ColumnSettingsFiles::writeDepositProperties).
+QStringList depositPropertyLines(const GridColumnFormats &formats, int columnCount);
+
 // The column settings files of a working data root: CashBox\CellList.ini,
 // BankBox\cellListY.ini with its old copy, BankBox\cellProp.ini.
 class ColumnSettingsFiles final

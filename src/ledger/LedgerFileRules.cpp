@@ -302,6 +302,13 @@ QString readFailedMessage(const QString &fileName, LedgerKind kind)
                                     : QStringLiteral("cs~ファイルまたはoldファイルを開いて下さい。"));
 }
 
+QString readErrorPressMessage(const QString &path, LedgerKind kind)
+{
+    return path + QStringLiteral(" の読み込みに失敗しております。\r復旧するには「ファイル．．．バックアップの読込」で")
+        + (kind == LedgerKind::Cash ? QStringLiteral("gs~ファイルまたはoldファイルを開いて下さい。")
+                                    : QStringLiteral("cs~ファイルまたはoldファイルを開いて下さい。"));
+}
+
 bool hasPeriodTotalsInYearlyLedger(const LedgerTable &table, const ColumnMap &columns, QChar closingFlag)
 {
     if (closingFlag != QLatin1Char('0'))

@@ -103,6 +103,8 @@ QString fileNotFoundMessage(const QString &path, bool networkSharing);
 std::optional<QString> copyOpenNotice(const QString &path, LedgerKind kind);
 // After a failed read; `fileName` is shown as given.
 QString readFailedMessage(const QString &fileName, LedgerKind kind);
+// A mouse press on the grid while the last read failed: how to recover.
+QString readErrorPressMessage(const QString &path, LedgerKind kind);
 
 // Checks after reading.
 inline const QString kYearlyPeriodTotalMessage = QStringLiteral(

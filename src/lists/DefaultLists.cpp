@@ -27,23 +27,39 @@ QList<ListRow> rowsOf(std::initializer_list<Entry> entries)
     return rows;
 }
 
+// A small office's accounts: assets 1xx (the three deposit kinds of the
+// default bank accounts at 121, 131 and 141), liabilities 2xx, capital 3xx,
+// income 5xx, purchases 6xx, expenses 8xx.
 QList<ListRow> generalAccounts()
 {
     return rowsOf({
-        {u"100", u"現金", u"1"},        {u"110", u"普通預金", u"1"},   {u"111", u"当座預金", u"1"},
-        {u"112", u"定期預金", u"1"},    {u"120", u"売掛金", u"1"},     {u"130", u"立替金", u"1"},
-        {u"140", u"仮払金", u"1"},      {u"150", u"特定口座", u"2"},   {u"200", u"買掛金", u"1"},
-        {u"210", u"未払金", u"1"},      {u"220", u"預り金", u"1"},     {u"230", u"借入金", u"1"},
-        {u"400", u"売上", u"1"},        {u"410", u"雑収入", u"1"},     {u"420", u"受取利息", u"1"},
-        {u"430", u"受取配当金", u"1"},  {u"500", u"仕入", u"1"},       {u"600", u"給料手当", u"1"},
-        {u"610", u"旅費交通費", u"1"},  {u"620", u"通信費", u"1"},     {u"630", u"水道光熱費", u"1"},
-        {u"640", u"消耗品費", u"1"},    {u"650", u"接待交際費", u"1"}, {u"660", u"会議費", u"1"},
-        {u"670", u"地代家賃", u"1"},    {u"680", u"租税公課", u"1"},   {u"690", u"支払手数料", u"1"},
-        {u"700", u"新聞図書費", u"1"},  {u"710", u"修繕費", u"1"},     {u"720", u"保険料", u"1"},
-        {u"730", u"雑費", u"1"},        {u"800", u"食費", u"1"},       {u"810", u"住居費", u"1"},
-        {u"820", u"教育費", u"1"},      {u"830", u"医療費", u"1"},     {u"840", u"衣料費", u"1"},
-        {u"850", u"娯楽費", u"1"},      {u"900", u"事業主貸", u"1"},   {u"910", u"事業主借", u"1"},
+        {u"100", u"現金", u"1"},        {u"121", u"当座預金", u"1"},   {u"131", u"普通預金", u"1"},
+        {u"141", u"定期預金", u"1"},    {u"151", u"特定口座", u"2"},   {u"161", u"売掛金", u"1"},
+        {u"171", u"立替金", u"1"},      {u"181", u"仮払金", u"1"},     {u"211", u"買掛金", u"1"},
+        {u"221", u"未払金", u"1"},      {u"231", u"預り金", u"1"},     {u"241", u"借入金", u"1"},
+        {u"311", u"元入金", u"1"},      {u"321", u"事業主借", u"1"},   {u"331", u"事業主貸", u"1"},
+        {u"511", u"売上高", u"1"},      {u"521", u"雑収入", u"1"},     {u"531", u"受取利息", u"1"},
+        {u"541", u"受取配当金", u"1"},  {u"611", u"仕入高", u"1"},     {u"811", u"給料手当", u"1"},
+        {u"812", u"法定福利費", u"1"},  {u"821", u"旅費交通費", u"1"}, {u"822", u"通信費", u"1"},
+        {u"823", u"接待交際費", u"1"},  {u"824", u"水道光熱費", u"1"}, {u"825", u"新聞図書費", u"1"},
+        {u"826", u"福利厚生費", u"1"},  {u"827", u"会議費", u"1"},     {u"828", u"支払手数料", u"1"},
+        {u"831", u"消耗品費", u"1"},    {u"832", u"事務用品費", u"1"}, {u"833", u"修繕費", u"1"},
+        {u"841", u"地代家賃", u"1"},    {u"842", u"保険料", u"1"},     {u"843", u"租税公課", u"1"},
+        {u"844", u"広告宣伝費", u"1"},  {u"845", u"リース料", u"1"},   {u"851", u"減価償却費", u"1"},
+        {u"899", u"雑費", u"1"},
     });
+}
+
+// The sub-accounts the corporate sample uses, in the files named after their
+// account's code.
+QList<ListRow> travelSubAccounts()
+{
+    return rowsOf({{u"01", u"電車賃", u"1"}, {u"02", u"バス代", u"1"}, {u"03", u"タクシー", u"1"}});
+}
+
+QList<ListRow> suppliesSubAccounts()
+{
+    return rowsOf({{u"01", u"コピー用紙", u"1"}, {u"02", u"事務用品", u"1"}, {u"03", u"トナー", u"1"}});
 }
 
 QList<ListRow> corporateAccounts()
@@ -82,9 +98,9 @@ QList<ListRow> commonDescriptions()
         {u"13", u"手土産代", u"接待交際費"},      {u"14", u"新聞代", u"新聞図書費"},
         {u"15", u"書籍代", u"新聞図書費"},        {u"16", u"振込手数料", u"支払手数料"},
         {u"17", u"収入印紙", u"租税公課"},        {u"18", u"事務所家賃", u"地代家賃"},
-        {u"19", u"現金売上", u"売上"},            {u"20", u"預金引出", u"普通預金"},
+        {u"19", u"現金売上", u"売上高"},          {u"20", u"預金引出", u"普通預金"},
         {u"21", u"預金預入", u"普通預金"},        {u"22", u"預金利息", u"受取利息"},
-        {u"23", u"食料品", u"食費"},              {u"24", u"診察代", u"医療費"},
+        {u"23", u"業界誌", u"新聞図書費"},        {u"24", u"宅配便", u"通信費"},
     });
 }
 
@@ -108,6 +124,8 @@ QList<DefaultList> defaultLists()
         {QStringLiteral("kamoku4.kmd"), ListKind::Accounts, corporateAccounts()},
         {QStringLiteral("tekiyou.tkd"), ListKind::Descriptions, commonDescriptions()},
         {QStringLiteral("kokyaku.cld"), ListKind::Clients, sampleClients()},
+        {QStringLiteral("min821.txt"), ListKind::SubAccounts, travelSubAccounts()},
+        {QStringLiteral("min831.txt"), ListKind::SubAccounts, suppliesSubAccounts()},
     };
 }
 

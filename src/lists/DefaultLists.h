@@ -9,10 +9,11 @@
 
 namespace cashbook {
 
-// The lists the first run places in the CashCode folder: kamoku3.kmd (general
-// and household accounts, the default current list), kamoku4.kmd (corporate
-// accounts), tekiyou.tkd (common descriptions, each tied to an account of
-// kamoku3.kmd) and kokyaku.cld (a few clients).
+// The lists the first run places in the CashCode folder: kamoku3.kmd (a small
+// office's accounts, the default current list, holding every code the sample
+// books use), kamoku4.kmd (corporate accounts), tekiyou.tkd (common
+// descriptions, each tied to an account of kamoku3.kmd), kokyaku.cld (a few
+// clients) and the sub-account files of kamoku3.kmd's accounts 821 and 831.
 struct DefaultList
 {
     QString fileName;

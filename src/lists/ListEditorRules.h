@@ -9,6 +9,11 @@
 
 namespace cashbook {
 
+// Client names are switched off in the book (page flag 27 '0'): the client
+// list editor and the client views say where to switch them on.
+inline const QString kClientNamesOffMessage =
+    QStringLiteral("《設定．．．詳細設定．．．画面と印刷．．．顧客名を使用する》　にチェックを入れて下さい。");
+
 // Checks and tidying of the list editors, on rows in editor order (the row
 // number of a message is the position from 1).
 

@@ -56,6 +56,8 @@ const SampleRule kSampleRules[] = {
     {u"kamoku4.kmd", u"CashCode", false},
     {u"tekiyou.tkd", u"CashCode", false},
     {u"kokyaku.cld", u"CashCode", false},
+    {u"min821.txt", u"CashCode", false},
+    {u"min831.txt", u"CashCode", false},
 };
 
 // Copy through a temporary name so that an interrupted copy never leaves a

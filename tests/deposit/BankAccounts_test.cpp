@@ -369,3 +369,23 @@ TEST(BankAccounts, RewritingAnOlderFileKeepsEveryRecordItHolds)
         EXPECT_EQ(readWholeFile(path).value(), c.after) << c.name;
     }
 }
+
+// A renamed account's print title follows the new name where the program
+// built it from the name; a title of the user's own is kept.
+TEST(BankAccounts, ARenamedAccountsTitleFollowsItsName)
+{
+    const struct { const char *title, *expected; } cases[] = {
+        {"預金出納帳（東京下町銀行）", "預金出納帳（下町本店）"},
+        {"26年度預金出納帳(東京下町銀行)", "26年度預金出納帳(下町本店)"},
+        {"預金出納帳(abc銀行)", "預金出納帳(xyz銀行)"},
+        {"kiv預金出納帳", "kiv預金出納帳"},
+        {"当座の帳簿", "当座の帳簿"},
+    };
+    for (const auto &c : cases) {
+        const bool latin = QString::fromUtf8(c.title).contains(QStringLiteral("abc"));
+        const QString oldName = latin ? QStringLiteral("ABC銀行") : QStringLiteral("東京下町銀行");
+        const QString newName = latin ? QStringLiteral("XYZ銀行") : QStringLiteral("下町本店");
+        EXPECT_EQ(renamedDepositTitle(QString::fromUtf8(c.title), oldName, newName), QString::fromUtf8(c.expected))
+            << c.title;
+    }
+}

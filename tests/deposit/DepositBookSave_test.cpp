@@ -68,6 +68,9 @@ TEST(DepositBookSave, WritesTheBookTheListTheFormatsAndTheBackup)
     const BankAccountsReadResult list = readBankAccountFile(dir.filePath(kBankAccountFileName), 2, 303);
     ASSERT_FALSE(list.failed);
     EXPECT_EQ(list.accounts.at(1).yDepoTitle, ctx.title);
+    // The saved book's closing balance becomes the shown account's stored balance.
+    EXPECT_EQ(list.accounts.at(1).yKouzaZan, QStringLiteral("1000"));
+    EXPECT_EQ(list.accounts.at(0).yKouzaZan, QString());
 
     // cellProp.ini: five lines a column; the receipts column (5) has its number
     // and comma switches stored as its index.
@@ -94,4 +97,27 @@ TEST(DepositBookSave, AFailedBookWriteWritesNothingElse)
     EXPECT_EQ(QDir(dir.filePath(kBankBoxFolder)).entryList(QDir::Files), QStringList());
     EXPECT_FALSE(QFile::exists(dir.filePath(kBankAccountFileName)));
     EXPECT_EQ(accounts.at(0).yCodeData, QStringLiteral("wno,wmd"));
+}
+
+// A book changed outside the window (a transfer, a carried change) is
+// calculated before it is written; its closing balance is what the account
+// list then stores.
+TEST(DepositBookSave, ABookChangedOutsideTheWindowIsCalculatedAndItsBalanceStored)
+{
+    DepositBook b = smallBook();
+    b.table.insertRows(2, 2);
+    b.table.setRow(2, {"2", "2024.04.03", "101", "現金", "引出", "", "300", "", "", "20240403"});
+    b.table.setRow(3, {"3", "2024.04.05", "511", "売上高", "入金", "2,500", "", "", "", "20240405"});
+    const QString pageList = QStringLiteral("010000010000020000001000000000000000"); // Western, yearly
+    const Amount closing = recalculateDepositBook(b, pageList, QStringLiteral("010010000C0000000000201000000"));
+    EXPECT_EQ(closing, Amount::fromCellText(QStringLiteral("3200")));
+    EXPECT_EQ(b.table.cell(7, 2), QStringLiteral("700"));
+    EXPECT_EQ(b.table.cell(7, 3), QStringLiteral("3,200"));
+    EXPECT_EQ(b.table.cell(7, 4), QStringLiteral("3,200"));
+
+    QList<BankAccount> accounts = {account("他口座"), account("口座")};
+    EXPECT_TRUE(setStoredBalance(accounts, QStringLiteral("/x/BankBox/口座.csv"), closing));
+    EXPECT_EQ(accounts.at(1).yKouzaZan, QStringLiteral("3200"));
+    EXPECT_EQ(accounts.at(0).yKouzaZan, QString());
+    EXPECT_FALSE(setStoredBalance(accounts, QStringLiteral("/x/BankBox/無い.csv"), closing));
 }

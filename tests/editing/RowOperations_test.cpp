@@ -260,16 +260,36 @@ TEST(RowOperations, ABadPasteIsRefusedWhole)
     }
 }
 
-TEST(RowOperations, PastedCellsStopAboveTheGrandTotalAndCopiedTotalsAreLeftOut)
+TEST(RowOperations, PastedCellsBelowTheLastRowGetNewRowsAndCopiedTotalsAreLeftOut)
 {
+    // A spreadsheet column of four lines pasted onto row 2 of three rows:
+    // rows are added above the grand total row, no line is lost.
     LedgerTable t = ledger(3);
     PasteRequest request;
     request.text = "a\r\nb\r\nc\r\nd\r\n";
     request.selection = cell(kCols.wtn(), 2);
     request.cellValues = true;
-    ASSERT_TRUE(pasteText(t, kCols, amountFormats(), request).result.succeeded());
-    EXPECT_EQ(column(t, kCols.wtn()), (QStringList{"r1", "a", "b", kGrandTotalRowText}));
-    EXPECT_EQ(t.cell(kCols.wmk(), 4), "NGK");
+    const PasteOutcome pasted = pasteText(t, kCols, amountFormats(), request);
+    ASSERT_TRUE(pasted.result.succeeded());
+    EXPECT_EQ(column(t, kCols.wtn()), (QStringList{"r1", "a", "b", "c", "d", kGrandTotalRowText}));
+    EXPECT_EQ(column(t, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(t.cell(kCols.wmk(), 6), "NGK");
+    EXPECT_EQ(pasted.firstRow, 2);
+    EXPECT_EQ(pasted.lastRow, 5);
+
+    // Onto the last rows of a full ledger: refused whole, nothing written.
+    LedgerTable full = ledger(kMaxLedgerRows - 2);
+    const LedgerTable before = full;
+    request.selection = cell(kCols.wtn(), kMaxLedgerRows - 3);
+    const PasteOutcome refused = pasteText(full, kCols, amountFormats(), request);
+    EXPECT_EQ(refused.result.message(), "最大行に達しました。これ以上行を増やせません。");
+    EXPECT_TRUE(full == before);
+    // Exactly as many lines as may still be added: all written.
+    request.text = "a\r\nb\r\nc\r\n";
+    ASSERT_TRUE(pasteText(full, kCols, amountFormats(), request).result.succeeded());
+    EXPECT_EQ(full.rowCount() - 1, kMaxLedgerRows);
+    EXPECT_EQ(full.cell(kCols.wtn(), kMaxLedgerRows - 1), "c");
+    EXPECT_EQ(full.cell(kCols.wmk(), kMaxLedgerRows), "NGK");
 
     // Whole rows copied with the grand total row: the total does not come back mid-ledger.
     LedgerTable rows = ledger(3);

@@ -23,7 +23,7 @@ TEST(DefaultLists, SamplesCommandWritesTheListsTheFirstRunInstalls)
     const QDir out(dir.path());
     // The first lines as the list writer puts them.
     const struct { const char *file; const char *firstLines; int minRows; } cases[] = {
-        {"kamoku3.kmd", "1,100,現金,1,\r\n2,110,普通預金,1,\r\n", 21},
+        {"kamoku3.kmd", "1,100,現金,1,\r\n2,121,当座預金,1,\r\n", 21},
         {"kamoku4.kmd", "1,1111,現金,1,\r\n2,1121,当座預金,1,\r\n", 21},
         {"tekiyou.tkd", "1,1,電車代,旅費交通費,\r\n2,2,バス代,旅費交通費,\r\n", 21},
         {"kokyaku.cld", "1,C01,有限会社みどり文具店,,\r\n2,C02,株式会社北斗運輸,,\r\n", 5},
@@ -41,7 +41,7 @@ TEST(DefaultLists, SamplesCommandWritesTheListsTheFirstRunInstalls)
 TEST(DefaultLists, CodesAreUniqueAndDescriptionsNameOfferedAccounts)
 {
     const QList<DefaultList> lists = defaultLists();
-    ASSERT_EQ(lists.size(), 4);
+    ASSERT_EQ(lists.size(), 6); // and the two sub-account files of the corporate sample
     for (const DefaultList &list : lists) {
         QSet<QString> codes;
         for (const ListRow &row : list.rows) {

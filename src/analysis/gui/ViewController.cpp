@@ -13,6 +13,7 @@
 #include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
 #include "lists/CodeList.h"
+#include "lists/ListEditorRules.h"
 #include "lists/ListLocations.h"
 #include "lists/gui/ListsController.h"
 #include "settings/CommonSettings.h"
@@ -229,6 +230,15 @@ QString ViewController::cursorText(int column) const
     return row >= 1 ? m_window.book().table().cell(column, row) : QString();
 }
 
+bool ViewController::clientNamesOn()
+{
+    const Book &book = m_window.book();
+    if (book.pageFlag(PageFlag::ClientName) != u'0' && book.columns().wcn() > 0)
+        return true;
+    showMessageBox(kClientNamesOffMessage, MsgKind::Information);
+    return false;
+}
+
 void ViewController::summariseByAccount()
 {
     if (!plainLedger())
@@ -258,6 +268,10 @@ void ViewController::summariseByText(const QString &controlId)
         return;
     m_window.grid()->commitPendingEdit();
     const bool client = controlId == QLatin1String("ClientSerch");
+    // Without client names the picker offers nothing: say why instead of
+    // doing nothing.
+    if (client && !clientNamesOn())
+        return;
     const std::optional<ListPick> pick = m_lists.chooseEntry(client ? ListKind::Clients : ListKind::Descriptions);
     if (!pick || pick->name.isEmpty())
         return;
@@ -305,6 +319,8 @@ void ViewController::searchSummary(const QString &controlId)
     grid->commitPendingEdit();
     Book &book = m_window.book();
     const bool client = controlId == QLatin1String("ClSerch");
+    if (client && !clientNamesOn())
+        return;
     const int column = client ? book.columns().wcn() : book.columns().wtn();
     if (column <= 0)
         return;

@@ -37,6 +37,8 @@ private:
                   const QString &title);
     void onUndoAvailable(bool available);
 
+    // False, after saying how to switch them on, when the book has no client names.
+    bool clientNamesOn();
     void summariseByAccount();
     void summariseByText(const QString &controlId);
     void summariseByDate();

@@ -156,6 +156,9 @@ void DepositController::reloadAccounts()
         return;
     }
     ComSettings &c = com();
+    // The selected account is known by its H code too, which a rename keeps.
+    const QString selectedCode =
+        m_current >= 0 && m_current < m_accounts.size() ? m_accounts.at(m_current).yCode : QString();
     const BankAccountsReadResult read = readBankAccountFile(listPath(), qMax(1, c.gKouzaCount), kProgramVersion);
     if (read.failed)
         warn(read.message, MsgKind::Error);
@@ -164,11 +167,21 @@ void DepositController::reloadAccounts()
         c.gKouzaCount = int(m_accounts.size());
         c.changed = true;
     }
-    m_current = 0;
+    m_current = -1;
     for (int i = 0; i < m_accounts.size(); ++i) {
         if (m_accounts.at(i).yKouzaName == c.useKouzaName)
             m_current = i;
     }
+    if (m_current < 0 && !selectedCode.isEmpty()) {
+        for (int i = 0; i < m_accounts.size(); ++i) {
+            if (m_accounts.at(i).yCode == selectedCode) {
+                m_current = i;
+                c.useKouzaName = m_accounts.at(i).yKouzaName; // renamed
+                c.changed = true;
+            }
+        }
+    }
+    m_current = qMax(0, m_current);
     fillBoxes();
 }
 
@@ -308,7 +321,9 @@ Result DepositController::storeAfterSave(const QString &path, const QStringList 
     ctx.formats = formats;
     ctx.version = kProgramVersion;
     ctx.versionText = QString::fromLatin1(kProgramVersionText);
-    return storeDepositBookSettings(path, keys, m_accounts, ctx);
+    // The book was calculated before it was written: its closing balance is
+    // the account's balance from now on.
+    return storeDepositBookSettings(path, keys, closingBalance(m_window.book()), m_accounts, ctx);
 }
 
 void DepositController::depositOpened(const QString &path)
@@ -803,13 +818,21 @@ void DepositController::completeWithdrawal(int row)
         warn(depositBookMissingMessage(QDir::toNativeSeparators(path)));
         return;
     }
-    // The stored balance as the list holds it now.
+    // The balance the deposit book holds now (the stored one only when the
+    // book cannot be read): it is what a withdrawal draws on.
     const BankAccountsReadResult read = readBankAccountFile(listPath(), int(m_accounts.size()), kProgramVersion);
     if (!read.failed && m_current < read.accounts.size())
         m_accounts = read.accounts;
     const QString amountText = t.cell(cols.wnk(), row);
     const Amount amount = Amount::fromCellText(amountText);
-    const Amount balance = storedBalance(m_accounts.at(m_current));
+    Amount balance = storedBalance(m_accounts.at(m_current));
+    if (std::optional<DepositBook> deposit = readDepositBookAt(path, nullptr)) {
+        balance = recalculateDepositBook(*deposit, book.pageList(), com().ComList);
+        if (balance != storedBalance(m_accounts.at(m_current))) {
+            m_accounts[m_current].yKouzaZan = balance.toPlainString();
+            (void)writeAccounts();
+        }
+    }
     if (balance - amount < Amount()) {
         warn(withdrawalShortMessage(name, balance.format(0, true)));
         return;
@@ -897,10 +920,11 @@ bool DepositController::writeTransfer(TransferKind kind, int row)
     const QString oldMark = t.cell(cols.wmk(), row);
     const QString newMark = (kind == TransferKind::Withdrawal ? kWithdrawnMark : kDepositedMark) + account.yCode
         + u'-' + QString::number(link);
-    const Amount amount = Amount::fromCellText(
-        t.cell(kind == TransferKind::PreparedDeposit ? cols.wsk() : cols.wnk(), row));
     const QString oldBalance = account.yKouzaZan;
     const int accountIndex = m_current;
+    // The book is written with true balances; its closing balance is what the
+    // list stores.
+    const Amount closing = recalculateDepositBook(*deposit, book.pageList(), com().ComList);
 
     TransferSteps steps;
     steps.writeDepositBook = [&]() -> Result {
@@ -921,9 +945,7 @@ bool DepositController::writeTransfer(TransferKind kind, int row)
     };
     steps.saveCashBook = [&]() -> Result { return m_files.saveLedger(LedgerFileController::SaveMode::Silent); };
     steps.writeBankList = [&]() -> Result {
-        Amount balance = Amount::fromCellText(m_accounts.at(accountIndex).yKouzaZan);
-        balance = kind == TransferKind::Withdrawal ? balance - amount : balance + amount;
-        m_accounts[accountIndex].yKouzaZan = balance.toPlainString();
+        m_accounts[accountIndex].yKouzaZan = closing.toPlainString();
         const Result w = writeBankAccountFile(listPath(), m_accounts, kProgramVersion);
         if (!w)
             m_accounts[accountIndex].yKouzaZan = oldBalance;
@@ -1057,12 +1079,16 @@ void DepositController::carryAmountChange(int row, const QString &amount)
         warn(linkedUpdateMismatchMessage(name, kind));
     } else {
         warn(linkedChangeNotice(name, kind), MsgKind::Information);
+        const Amount closing = recalculateDepositBook(*deposit, book.pageList(), com().ComList);
         const DepositWriteResult w =
             writeDepositFile(path, *deposit, DepositWriteContext{QString::fromLatin1(kProgramVersionText)});
         for (const DepositMessage &m : w.messages)
             warn(m.text, m.kind);
         if (w.failed)
             return;
+        // The account's stored balance follows its book.
+        m_accounts[index].yKouzaZan = closing.toPlainString();
+        (void)writeAccounts();
     }
     (void)m_files.saveLedger(LedgerFileController::SaveMode::Silent);
 }
@@ -1090,11 +1116,14 @@ Result DepositController::removeLinkedRows(const QList<QStringList> &rows, const
             continue;
         }
         warn(linkedChangeNotice(name, kind), MsgKind::Information);
+        const Amount closing = recalculateDepositBook(*deposit, m_window.book().pageList(), com().ComList);
         const DepositWriteResult w =
             writeDepositFile(path, *deposit, DepositWriteContext{QString::fromLatin1(kProgramVersionText)});
         if (w.failed) // the cash row stays, so its link is not lost
             return Result::failure(w.messages.isEmpty() ? depositCannotSaveMessage(path) : w.messages.first().text);
         removed += n;
+        m_accounts[index].yKouzaZan = closing.toPlainString();
+        (void)writeAccounts();
     }
     return Result::success();
 }

@@ -302,9 +302,15 @@ void EditingController::onEnterPressed(int col, int row)
     Book &book = m_window.book();
     lookUpCodes(col, row);
     if (row >= 1 && col == book.columns().wmd() && !book.table().cell(col, row).isEmpty()) {
-        commitDateCell(row);
+        const bool accepted = commitDateCell(row);
         book.setModified(true);
         recalculate(row);
+        // A refused date is typed again where it stands: the next keys must
+        // not land in the account column.
+        if (!accepted) {
+            m_window.grid()->setCurrentCell(col, row);
+            return;
+        }
     }
     if (row >= 1 && (book.pageFlag(PageFlag::QuantityTimesPrice) == u'1' || col == book.columns().wte()
                      || col == book.columns().wsr()))
@@ -312,7 +318,7 @@ void EditingController::onEnterPressed(int col, int row)
     moveAfterEnter(col, row);
 }
 
-void EditingController::commitDateCell(int row)
+bool EditingController::commitDateCell(int row)
 {
     QComboBox *yearBox = m_window.yearBox();
     QComboBox *eraBox = m_window.eraBox();
@@ -325,6 +331,7 @@ void EditingController::commitDateCell(int row)
         if (commit.boxes.eraBox != EraBox::Empty)
             eraBox->setCurrentText(eraBoxText(commit.boxes.eraBox));
     }
+    return commit.status != DateStatus::Refused;
 }
 
 CursorPlace EditingController::cursorPlace(int col, int row) const

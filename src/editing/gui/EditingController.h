@@ -48,7 +48,8 @@ private:
     void onShiftEnterPressed(int col, int row);
     void lookUpCodes(int col, int row);
     void fillAccountCodes();
-    void commitDateCell(int row);
+    // False when the date was refused.
+    bool commitDateCell(int row);
     void moveAfterEnter(int col, int row);
     bool onCursorKey(int key, Qt::KeyboardModifiers modifiers);
     void applyRowRules(int col, int row);

@@ -533,7 +533,7 @@ void RowCommandsController::makeNextPage()
         rowsPerPage = rowsPerPageFromFrame(bounds.height, book.page().RowPixels, m_window.session().dpiScale,
                                            book.pageFlag(PageFlag::LastPrintedRow));
         if (rowsPerPage >= 2)
-            book.page().pageRowMax = rowsPerPage;
+            book.setRowsPerPage(rowsPerPage);
     }
     const QChar closing = book.pageFlags().has(PageFlag::Closing) ? book.pageFlag(PageFlag::Closing) : u'1';
     const PeriodOutcome outcome =

@@ -22,7 +22,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSysInfo>
@@ -59,6 +61,62 @@ PickerDate pickerDate(const QDate &day)
     return PickerDate{day.year(), day.month(), day.day()};
 }
 
+// While the last read failed, the grid takes no keys, clicks or edits: what
+// is typed there could never be saved. A press says how to recover. It
+// watches the whole application so that it comes before every other filter
+// on the grid.
+class ReadErrorGuard final : public QObject
+{
+public:
+    ReadErrorGuard(WindowServices &window, QObject *parent)
+        : QObject(parent)
+        , m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            break;
+        default:
+            return false;
+        }
+        if (!m_window.book().readError() || !onGrid(watched))
+            return false;
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() != Qt::RightButton) {
+            const Book &book = m_window.book();
+            warn(readErrorPressMessage(QDir::toNativeSeparators(book.lastReadPath()), book.lastReadKind()));
+        }
+        return true;
+    }
+
+private:
+    // The grid, its cells (and the in-place editor there) and its headers;
+    // the scroll bars stay usable.
+    bool onGrid(QObject *watched) const
+    {
+        LedgerGrid *grid = m_window.grid();
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!grid || !widget)
+            return false;
+        for (QWidget *area : {static_cast<QWidget *>(grid->viewport()), grid->verticalHeader()->viewport(),
+                              grid->horizontalHeader()->viewport()}) {
+            if (widget == area || area->isAncestorOf(widget))
+                return true;
+        }
+        return widget == grid;
+    }
+
+    WindowServices &m_window;
+};
+
 } // namespace
 
 LedgerFileController::LedgerFileController(WindowServices &window, QObject *parent)
@@ -66,6 +124,7 @@ LedgerFileController::LedgerFileController(WindowServices &window, QObject *pare
     , m_window(window)
 {
     bindCommands();
+    new ReadErrorGuard(window, this);
     // Every key press in the grid (also one that changes nothing), moving the
     // cursor and moving the mouse over the grid restart the idle count of the
     // automatic save.
@@ -466,8 +525,15 @@ Result LedgerFileController::saveLedger(SaveMode mode)
     const QString ledgerPath = book.path();
     const LedgerKind kind = book.kind();
     const auto writePath = [kind](const QString &p) { return kind == LedgerKind::Cash ? cashWritePath(p) : depositSavePath(p); };
-    if (book.readError())
-        return Result::failure(); // a failed read is never saved over
+    // A failed read is never saved over; the user is told why (the timer
+    // waits silently). A save under a new name says it after the dialog,
+    // where a backup copy's proposed name may clear the error.
+    const bool newName = mode == SaveMode::SaveAs || mode == SaveMode::ExternalMedia;
+    if (book.readError() && !newName) {
+        if (mode != SaveMode::Automatic)
+            warn(kReadErrorSaveMessage);
+        return Result::failure();
+    }
     // A sorted or summary view on screen is no book to store by the timer.
     if (mode == SaveMode::Automatic && book.undoHeldBack())
         return Result::failure();
@@ -763,6 +829,9 @@ void LedgerFileController::newLedger(bool internal)
         warn(message);
     if (calculation.failed)
         warn(calculation.failureMessage, MsgKind::Error);
+    // The year box takes the year of row 1 (today), as an opened book's takes
+    // that of its last date: month-day dates typed next need it.
+    commitLastDate(1);
     m_window.grid()->setCurrentCell(book.columns().wnk() > 0 ? book.columns().wnk() : 1, 1);
     m_window.setTitleBox(book.title());
     showCaption();

@@ -207,7 +207,7 @@ ListEditorWindow::ListEditorWindow(ListEditorSetup setup, QWidget *parent)
     }
     m_path = path;
     if (m_setup.kind == ListKind::Clients && !m_setup.clientNamesOn)
-        inform(QStringLiteral("《設定．．．詳細設定．．．画面と印刷．．．顧客名を使用する》　にチェックを入れて下さい。"));
+        inform(kClientNamesOffMessage);
     load(m_path);
     const Remembered &at = remembered(m_setup.kind);
     if (m_model.rowCount() > 0) {

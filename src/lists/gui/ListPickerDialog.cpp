@@ -9,8 +9,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace cashbook {
 
@@ -169,6 +174,8 @@ void ListPickerDialog::fill()
     }
     if (m_kind == ListKind::Accounts)
         m_table->setColumnHidden(3, !m_subInUse);
+    // Each column as wide as its texts; the window then widens to show them all.
+    m_table->resizeColumnsToContents();
     QString caption = pickerCaption(m_kind);
     if (m_kind == ListKind::Accounts && !m_shownPath.isEmpty())
         caption += QStringLiteral("（") + m_shownPath + QStringLiteral("）");
@@ -177,6 +184,58 @@ void ListPickerDialog::fill()
     m_usage->setVisible(!m_subShown);
     m_back->setVisible(m_subShown);
     updateSubButton();
+    if (isVisible())
+        fitToScreen();
+}
+
+void ListPickerDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitToScreen();
+    // Once more after the window system has placed and sized it.
+    QTimer::singleShot(0, this, [this] { fitToScreen(); });
+}
+
+void ListPickerDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (isVisible() && !m_fitting)
+        fitToScreen();
+}
+
+void ListPickerDialog::fitToScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown || m_fitting)
+        return;
+    m_fitting = true;
+    // Measured again now that the window has its style and font.
+    m_table->resizeColumnsToContents();
+    const QRect room = shown->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    // Every visible column at its contents' width, the text column stretched over the rest.
+    int columns = 0;
+    for (int c = 0; c < m_table->columnCount(); ++c) {
+        if (!m_table->isColumnHidden(c))
+            columns += std::max(static_cast<const QAbstractItemView *>(m_table)->sizeHintForColumn(c),
+                                m_table->horizontalHeader()->sectionSizeHint(c));
+    }
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    // A few pixels spare: the header's own rounding must not bring the scroll bar back.
+    const int wanted = columns + 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width()
+        + margins.left() + margins.right() + 4;
+    const int maxWidth = room.width() - frame.width();
+    const int maxHeight = room.height() - frame.height();
+    const int width = std::min(std::max({this->width(), wanted, minimumSizeHint().width()}), maxWidth);
+    const int height = std::min(this->height(), maxHeight);
+    if (width != this->width() || height != this->height())
+        resize(width, height);
+    QRect placed = frameGeometry();
+    placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    if (placed.topLeft() != frameGeometry().topLeft())
+        move(placed.topLeft());
+    m_fitting = false;
 }
 
 void ListPickerDialog::setCursorRow(int row)

@@ -55,9 +55,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fill();
+    // Wide enough for every column without a horizontal scroll (at most the
+    // screen's width), and wholly on the screen: the sub-account list and its
+    // buttons, or a long description, never push it past the edge.
+    void fitToScreen();
     void choose();
     void showSubAccountsOfCursor();
     void backToAccounts();
@@ -76,6 +82,7 @@ private:
     std::optional<ListPick> m_pick;
     int m_pickedNumber = 0;
     QTableWidget *m_table = nullptr;
+    bool m_fitting = false;
     QLabel *m_label = nullptr;
     QLabel *m_status = nullptr;
     QCheckBox *m_usage = nullptr;

@@ -268,6 +268,22 @@ TEST_F(ViewControllerTest, AnAccountNoRowUsesIsRefused)
     EXPECT_FALSE(action("UndoButton")->isEnabled());
 }
 
+// The book keeps no client names (page flag 27 '0', no client column): both
+// client views say where to switch them on instead of doing nothing.
+TEST_F(ViewControllerTest, ClientViewsWithoutClientNamesSayWhy)
+{
+    const QString why = QStringLiteral("《設定．．．詳細設定．．．画面と印刷．．．顧客名を使用する》　にチェックを入れて下さい。");
+    for (const char *id : {"ClientSerch", "ClSerch"}) {
+        SCOPED_TRACE(id);
+        messages.clear();
+        action(id)->trigger();
+        EXPECT_EQ(messages, QStringList{why});
+        EXPECT_TRUE(table() == opened);
+        EXPECT_FALSE(action(id)->isChecked());
+        EXPECT_TRUE(action("Undo4")->isChecked());
+    }
+}
+
 TEST_F(ViewControllerTest, SearchSummaryByCtrlFLeftByTheDataMenu)
 {
     grid()->setCurrentCell(cols.wtn(), 3);

@@ -299,6 +299,7 @@ TEST_F(BankAccountEditorTest, AConfirmedNameIsNotChangedByTyping)
 TEST_F(BankAccountEditorTest, ARenameMovesTheBookAndSavesTheList)
 {
     writeBytes(book(QStringLiteral("東京下町銀行.csv")), "book of 02");
+    writeBytes(book(QStringLiteral("東京下町銀行.cs~")), "backup of 02");
     BankAccountEditor &w = open();
     table()->setCurrentCell(1, 1);
     run("KouzaChenge");
@@ -327,6 +328,9 @@ TEST_F(BankAccountEditorTest, ARenameMovesTheBookAndSavesTheList)
     EXPECT_EQ(text(1, 6), QStringLiteral("確定"));
     EXPECT_FALSE(QFile::exists(book(QStringLiteral("東京下町銀行.csv"))));
     EXPECT_EQ(bytesOf(book(QStringLiteral("下町銀行本店.csv"))), QByteArray("book of 02"));
+    // The backup copy moves with its book (the save would delete it under the old name).
+    EXPECT_FALSE(QFile::exists(book(QStringLiteral("東京下町銀行.cs~"))));
+    EXPECT_EQ(bytesOf(book(QStringLiteral("下町銀行本店.cs~"))), QByteArray("backup of 02"));
     const QList<BankAccount> list = stored(3);
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list.at(1).yKouzaName, QStringLiteral("下町銀行本店"));

@@ -476,6 +476,81 @@ TEST_F(DepositWindowTest, AnAmountChangeAndADeletionAreCarriedOver)
     EXPECT_EQ(cashOnDisk(cashPath).cell(kCols.wtn(), 3), QStringLiteral("売上入金"));
 }
 
+// The account's stored balance is the deposit book's closing balance after
+// every change carried into the book and every save of it; a withdrawal is
+// checked against the book itself, not against a stale stored figure.
+TEST_F(DepositWindowTest, TheStoredBalanceFollowsItsBook)
+{
+    const auto closingOnDisk = [this] {
+        const LedgerTable t = bookOnDisk(bankPath);
+        return t.cell(kCols.wzk(), t.rowCount() - 1);
+    };
+    depositByKeys(3, QStringLiteral("10000"));
+    ASSERT_EQ(cell(kCols.wmk(), 3), QStringLiteral("預済1-1"));
+    EXPECT_EQ(storedBalance(0), QStringLiteral("110000"));
+    EXPECT_EQ(closingOnDisk(), QStringLiteral("110,000"));
+
+    // A changed amount carried into the book.
+    type(kCols.wsk(), 3, QStringLiteral("12000"));
+    EXPECT_EQ(closingOnDisk(), QStringLiteral("112,000"));
+    EXPECT_EQ(storedBalance(0), QStringLiteral("112000"));
+
+    // The linked row deleted with its cash row.
+    grid()->setCurrentCell(kCols.wtn(), 3);
+    trigger("DeleteLine");
+    EXPECT_EQ(closingOnDisk(), QStringLiteral("100,000"));
+    EXPECT_EQ(storedBalance(0), QStringLiteral("100000"));
+
+    // A plain save of the shown deposit book.
+    trigger("Deposit1");
+    ASSERT_EQ(window->book().kind(), LedgerKind::Deposit);
+    type(kCols.wnk(), 1, QStringLiteral("90000"));
+    messages.clear();
+    answer = msgresult::OK;
+    trigger("FileSaveItem");
+    EXPECT_EQ(closingOnDisk(), QStringLiteral("90,000"));
+    EXPECT_EQ(storedBalance(0), QStringLiteral("90000"));
+    trigger("Cash1");
+    ASSERT_EQ(window->book().kind(), LedgerKind::Cash);
+
+    // A stale stored figure (written by hand) does not refuse a withdrawal
+    // the book covers; the list takes the book's balance.
+    QList<BankAccount> accounts = {account("1", "テスト銀行", "普通預金", "1000"),
+                                   account("2", "第二銀行", "定期預金", "7000")};
+    ASSERT_TRUE(writeBankAccountFile(root + QStringLiteral("/gKouza.txt"), accounts, kProgramVersion));
+    messages.clear();
+    grid()->setFocus();
+    grid()->setCurrentCell(kCols.wtn(), 4);
+    trigger("makeInLine");
+    ASSERT_EQ(cell(kCols.wtn(), 4), QStringLiteral("テスト銀行より払戻"));
+    typeHere(QStringLiteral("5000"));
+    EXPECT_FALSE(saw(QStringLiteral("残高不足"))) << qPrintable(messages.join(u'|'));
+    EXPECT_TRUE(cell(kCols.wmk(), 4).startsWith(QStringLiteral("払済1-"))) << qPrintable(cell(kCols.wmk(), 4));
+    EXPECT_EQ(closingOnDisk(), QStringLiteral("85,000"));
+    EXPECT_EQ(storedBalance(0), QStringLiteral("85000"));
+}
+
+// A renamed account (the list saved by the editor) stays selected in the
+// toolbar box under its new name.
+TEST_F(DepositWindowTest, ARenamedAccountStaysSelected)
+{
+    auto *accounts = qobject_cast<QComboBox *>(window->commandSurface()->control(QStringLiteral("KouzaBox")));
+    ASSERT_NE(accounts, nullptr);
+    accounts->setCurrentIndex(1);
+    Q_EMIT accounts->activated(1);
+    ASSERT_EQ(com().useKouzaName, QStringLiteral("第二銀行"));
+    ASSERT_TRUE(renameDepositBook(root, QStringLiteral("第二銀行"), QStringLiteral("第二銀行本店")));
+    QList<BankAccount> list = {account("1", "テスト銀行", "普通預金", "100000"),
+                               account("2", "第二銀行本店", "定期預金", "7000")};
+    ASSERT_TRUE(writeBankAccountFile(root + QStringLiteral("/gKouza.txt"), list, kProgramVersion));
+    deposit->reloadAccounts();
+    EXPECT_EQ(accounts->currentIndex(), 1);
+    EXPECT_EQ(accounts->currentText(), QStringLiteral("第二銀行本店"));
+    EXPECT_EQ(com().useKouzaName, QStringLiteral("第二銀行本店"));
+    trigger("Deposit1");
+    EXPECT_EQ(window->book().path(), root + QStringLiteral("/BankBox/第二銀行本店.csv"));
+}
+
 // A failure injected at each write step of a transfer: the deposit book and
 // the cash mark stay together.
 TEST_F(DepositWindowTest, AFailureAtEachTransferWriteStep)

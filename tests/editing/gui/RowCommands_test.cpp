@@ -1,6 +1,7 @@
 #include "editing/RowOperations.h"
 #include "ledger/Book.h"
 #include "ledger/GspFile.h"
+#include "ledger/SampleLayouts.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/LedgerTableModel.h"
 #include "support/TestStartup.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -355,4 +357,59 @@ TEST_F(RowCommandsTest, TypingInTheStandardEditorIsUndoneToo)
     ASSERT_EQ(table().cell(cols.wtn(), 4), "qrs");
     press(Qt::Key_Z);
     EXPECT_EQ(table().cell(cols.wtn(), 4), "d");
+}
+
+// 次月の新ページを作成 takes the rows per page from the layout's main table when
+// the book has none stored: the grey row numbers that end printed pages
+// follow at once, not only after the book is opened again.
+TEST(RowCommandsPages, TheGreyPageEndRowNumbersFollowANewRowsPerPage)
+{
+    QTemporaryDir program, data;
+    const QString root = data.path();
+    QDir().mkpath(root + QStringLiteral("/CashBox"));
+    const QString ledgerPath = root + QStringLiteral("/CashBox/頁.gsp");
+    NewLedgerOptions o;
+    o.westernDates = true;
+    GspBook book = newLedger(o);
+    book.title = QStringLiteral("現金出納帳");
+    book.board.setPageFlag(PageFlag::Closing, u'1');
+    book.board.pageRowMax = 0;
+    addSampleLayout(book.frames, book.title, 794, 1123, SampleLayoutStyle::Plain);
+    ASSERT_GE(book.frames.mainFrame, 0);
+    book.appendRow({{"wmd", "2026.03.01"}, {"wtn", "前月繰越"}, {"wzk", "50,000"}, {"wmk", "TKR"}, {"wym", "20260301"}});
+    book.appendRow({{"wmd", "2026.03.02"}, {"wtn", "売上"}, {"wnk", "1,000"}, {"wym", "20260302"}});
+    for (int i = 0; i < 3; ++i)
+        book.appendRow({});
+    ASSERT_FALSE(writeGspFile(ledgerPath, book, GspWriteContext{}).failed);
+    const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
+    ComSettings c = ComSettings::defaults(ctx);
+    c.PathName = ledgerPath;
+    ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
+    setMessageBoxResponder([](MessageDialog &) { return msgresult::OK; });
+    com() = ComSettings();
+    auto window = std::make_unique<MainWindow>(test::startupInput(program.path(), root));
+    window->show();
+    ASSERT_FALSE(window->book().readError());
+    LedgerTableModel *model = window->grid()->ledgerModel();
+    const auto greyRows = [&] {
+        QList<int> rows;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->headerData(r, Qt::Vertical, Qt::BackgroundRole).value<QColor>() == QColor(Qt::gray))
+                rows.append(LedgerTableModel::toTableRow(r));
+        return rows;
+    };
+    EXPECT_TRUE(greyRows().isEmpty());
+
+    window->grid()->setCurrentCell(ColumnMap(kKeys).wtn(), 3);
+    window->commands().action(QStringLiteral("MakeNewpage"))->trigger();
+    const int perPage = window->book().page().pageRowMax;
+    ASSERT_GE(perPage, 2);
+    // The page's last row repeats as the next page's first: rows N, 2N-1, ...
+    QList<int> expected;
+    for (int r = perPage; r < window->book().table().rowCount(); r += perPage - 1)
+        expected.append(r);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(greyRows(), expected);
+    window->book().setModified(false);
+    setMessageBoxResponder(nullptr);
 }

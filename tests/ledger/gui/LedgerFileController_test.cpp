@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -253,6 +254,28 @@ TEST_F(LedgerFilesTest, NewLedgerCarriesTheBalanceAndNeverOverwrites)
     EXPECT_EQ(w->book().table().cell(cols.wtn(), 1), QStringLiteral("前月繰越"));
     EXPECT_EQ(w->book().table().cell(cols.wmk(), 1), QStringLiteral("TKR"));
     EXPECT_EQ(w->book().table().cell(cols.wzk(), 1), QStringLiteral("48,800"));
+}
+
+// After 新規作成 the year box holds the year of row 1 (today, 令和8 in the
+// era calendar), and a date the grammar refuses keeps the cursor in the date
+// cell, so the next keys are not typed into the account column.
+TEST_F(LedgerFilesTest, ANewLedgerHasItsYearAndARefusedDateKeepsTheCursor)
+{
+    Answers answers;
+    auto w = start();
+    trigger(*w, "FileNewItem");
+    EXPECT_EQ(w->yearBox()->currentText(), QStringLiteral("08"));
+
+    answers.messages.clear();
+    type(*w, cols.wmd(), 2, QStringLiteral("1399"));
+    EXPECT_FALSE(answers.messages.isEmpty()); // the grammar says why
+    EXPECT_EQ(w->grid()->currentCol(), cols.wmd());
+    EXPECT_EQ(w->grid()->currentRow(), 2);
+
+    // An accepted date moves on as always.
+    type(*w, cols.wmd(), 3, QStringLiteral("1215"));
+    EXPECT_EQ(w->grid()->currentRow(), 3);
+    EXPECT_NE(w->grid()->currentCol(), cols.wmd());
 }
 
 // 開く: the chosen ledger is shown with its rows renumbered from 1, its title
@@ -613,4 +636,54 @@ TEST_F(LedgerFilesTest, AutomaticSaveWaitsForTheUserToStop)
         EXPECT_FALSE(w->book().isModified()) << c.name;
         EXPECT_EQ(w->grid()->currentRow(), 2) << c.name;
     }
+}
+
+// After a failed open the previous rows stay on screen in the read-error
+// state: typing changes nothing, a press says how to recover, and every save
+// says why it refuses instead of doing nothing.
+TEST_F(LedgerFilesTest, AFailedOpenTakesNoTypingAndEverySaveSaysWhy)
+{
+    const QString broken = root + QStringLiteral("/CashBox/壊れた帳簿.gsp");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no cash book");
+    }
+    Answers answers;
+    auto w = start();
+    ASSERT_FALSE(w->book().readError());
+    answers.nextFile = broken;
+    trigger(*w, "FileOpenItem");
+    ASSERT_TRUE(w->book().readError());
+    const LedgerTable shown = w->book().table();
+    const QByteArray ledgerBytes = bytesOf(ledgerPath), brokenBytes = bytesOf(broken);
+
+    // Keys in the grid change nothing.
+    answers.messages.clear();
+    type(*w, cols.wtn(), 2, QStringLiteral("メモ"));
+    QTest::keyClick(w->grid(), Qt::Key_Delete);
+    EXPECT_TRUE(w->book().table() == shown);
+    EXPECT_FALSE(w->book().isModified());
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join(u'|'));
+
+    // A press on a cell explains.
+    const QRect cell = w->grid()->visualRect(w->grid()->model()->index(1, cols.wtn()));
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(answers.messages, QStringList{QDir::toNativeSeparators(broken)
+                                            + QStringLiteral(" の読み込みに失敗しております。復旧するには「ファイル．．．バックアップの読込」で"
+                                                             "gs~ファイルまたはoldファイルを開いて下さい。")});
+    EXPECT_TRUE(w->book().table() == shown);
+
+    // 上書き保存 and 名前を付けて保存 refuse with a message; nothing is written.
+    const QString refused = QStringLiteral("データエラーのため保存できません。「ファイル．．．バックアップの読込」を行ってください。");
+    answers.messages.clear();
+    trigger(*w, "FileSaveItem");
+    EXPECT_EQ(answers.messages, QStringList{refused});
+    answers.messages.clear();
+    answers.nextFile = root + QStringLiteral("/CashBox/別名.gsp");
+    trigger(*w, "FileSaveAsItem");
+    EXPECT_EQ(answers.messages, QStringList{refused});
+    EXPECT_FALSE(QFile::exists(answers.nextFile));
+    EXPECT_EQ(bytesOf(ledgerPath), ledgerBytes);
+    EXPECT_EQ(bytesOf(broken), brokenBytes);
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +107,60 @@ TEST(ListPickerDialog, WhichClicksChooseTable)
             EXPECT_EQ(picker.pick()->code, c.kind == ListKind::Accounts ? QStringLiteral("821") : QStringLiteral("02"));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The description picker shows every column, 科目名 included, without a
+// horizontal scroll, even for a long description.
+TEST(ListPickerDialog, TheDescriptionPickerShowsTheAccountColumnWithoutScrolling)
+{
+    ListPickerDialog picker(ListKind::Descriptions);
+    picker.setList(CodeList(ListKind::Descriptions,
+                            {ListRow{1, QStringLiteral("1"), QStringLiteral("電車代"), QStringLiteral("旅費交通費"), {}},
+                             ListRow{2, QStringLiteral("2"),
+                                     QStringLiteral("インターネット料金　光回線とプロバイダ　年間契約分"),
+                                     QStringLiteral("通信費"), {}}}),
+                   QString());
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    QTest::qWait(20);
+    QTableWidget *table = picker.table();
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << picker.width() << " " << table->viewport()->width();
+    EXPECT_FALSE(table->isColumnHidden(3));
+    const int right = table->columnViewportPosition(3) + table->columnWidth(3);
+    EXPECT_LE(right, table->viewport()->width());
+    EXPECT_GE(table->columnWidth(3), static_cast<QAbstractItemView *>(table)->sizeHintForColumn(3));
+    EXPECT_GE(table->columnWidth(2), static_cast<QAbstractItemView *>(table)->sizeHintForColumn(2));
+}
+
+// A picker placed against the screen's right edge stays wholly on the
+// screen, also when the sub-accounts and their buttons widen it.
+TEST(ListPickerDialog, APickerStaysOnTheScreenWhenItWidens)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(writeListFile(QDir(folder.path()).filePath(QStringLiteral("min821.txt")),
+                              {ListRow{1, QStringLiteral("01"), QStringLiteral("電車賃　定期券　通勤用　半年分"), QStringLiteral("1"), {}}}));
+    ListPickerDialog picker(ListKind::Accounts);
+    picker.setSubAccounts(true, folder.path());
+    picker.setList(accounts(), QStringLiteral("kamoku3.kmd"));
+    const QRect room = picker.screen()->availableGeometry();
+    picker.resize(300, 300);
+    picker.move(room.right() - 60, room.top() + 10);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    EXPECT_TRUE(room.contains(picker.frameGeometry())) << picker.frameGeometry().x() << "," << picker.frameGeometry().width();
+    picker.setCursorRow(1);
+    ASSERT_TRUE(picker.subAccountButton()->isVisible());
+    QTest::mouseClick(picker.subAccountButton(), Qt::LeftButton);
+    ASSERT_TRUE(picker.showsSubAccounts());
+    EXPECT_TRUE(room.contains(picker.frameGeometry())) << picker.frameGeometry().x() << "," << picker.frameGeometry().width();
+    EXPECT_EQ(picker.table()->horizontalScrollBar()->maximum(), 0);
+    // Wider than the screen: as wide as the screen.
+    picker.resize(room.width() + 200, 300);
+    EXPECT_TRUE(room.contains(picker.frameGeometry())) << picker.frameGeometry().width();
 }
 
 } // namespace
