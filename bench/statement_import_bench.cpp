@@ -78,4 +78,36 @@ void BM_StatementImport(benchmark::State &state)
 }
 BENCHMARK(BM_StatementImport)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The parts: reading the file, and placing its rows in the book.
+void BM_StatementRead(benchmark::State &state)
+{
+    const QByteArray bytes = statementOf(int(state.range(0)), int(state.range(0)));
+    const EraSettings era;
+    for (auto _ : state) {
+        const std::optional<QString> text = decodeStatementBytes(bytes, nullptr);
+        const BankStatement statement = parseStatementText(*text, era);
+        const QList<StatementRow> rows = statementRows(statement, statement.guessed, era);
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+BENCHMARK(BM_StatementRead)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_StatementPlace(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    const LedgerTable book = bookOf(size);
+    const EraSettings era;
+    const BankStatement statement = parseStatementText(*decodeStatementBytes(statementOf(size, size), nullptr), era);
+    const QList<StatementRow> rows = statementRows(statement, statement.guessed, era);
+    const ColumnMap columns(kKeys);
+    for (auto _ : state) {
+        LedgerTable table = book;
+        StatementImportInput input;
+        input.rows = &rows;
+        const StatementImportResult result = placeStatementRows(table, columns, input);
+        benchmark::DoNotOptimize(result.imported);
+    }
+}
+BENCHMARK(BM_StatementPlace)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 } // namespace

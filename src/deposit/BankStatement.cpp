@@ -25,7 +25,45 @@ const QString kProblemFields = QStringLiteral("列の数が表と違います");
 // sign and era names are kept.
 QString normalized(const QString &text)
 {
+    // Most statements are plain ASCII in their dates and amounts; the
+    // normalisation is the slow part of reading a long file.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.trimmed();
     return text.normalized(QString::NormalizationForm_KC).trimmed();
+}
+
+// "2024/04/01", "2024-4-1", "2024.04.01" and "20240401" without a regular
+// expression: the forms nearly every line of a long statement has.
+bool readPlainWesternDate(QStringView t, int &year, int &month, int &day)
+{
+    if (t.size() == 8 && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; })) {
+        year = t.first(4).toInt();
+        month = t.sliced(4, 2).toInt();
+        day = t.sliced(6, 2).toInt();
+        return true;
+    }
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    QChar sep;
+    for (const QChar c : t) {
+        if (c >= u'0' && c <= u'9') {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            if (++digits[part] > 4)
+                return false;
+        } else if ((c == u'/' || c == u'-' || c == u'.') && part < 2 && (sep.isNull() || sep == c)) {
+            sep = c;
+            ++part;
+        } else {
+            return false;
+        }
+    }
+    if (part != 2 || digits[0] != 4 || digits[1] < 1 || digits[1] > 2 || digits[2] < 1 || digits[2] > 2)
+        return false;
+    year = parts[0];
+    month = parts[1];
+    day = parts[2];
+    return true;
 }
 
 int eraBase(QStringView name, const EraSettings &era)
@@ -142,7 +180,9 @@ StatementDate readStatementDate(const QString &text, const EraSettings &era)
     int day = 0;
     bool heisei = false;
     bool reiwa = false;
-    if (const QRegularExpressionMatch m = western.match(t); m.hasMatch()) {
+    if (readPlainWesternDate(t, year, month, day)) {
+        // the common case, read
+    } else if (const QRegularExpressionMatch m = western.match(t); m.hasMatch()) {
         year = m.captured(1).toInt();
         month = (m.captured(2).isEmpty() ? m.captured(4) : m.captured(2)).toInt();
         day = (m.captured(3).isEmpty() ? m.captured(5) : m.captured(3)).toInt();
@@ -452,10 +492,24 @@ std::optional<QString> firstUnreadableRow(const QList<StatementRow> &rows)
 
 namespace {
 
-QString rowKey(int yearCode, Amount in, Amount out, const QString &description)
+// What makes two rows the same bank movement.
+struct RowKey
 {
-    return QString::number(yearCode) + u'|' + QString::number(in.raw()) + u'|' + QString::number(out.raw()) + u'|'
-           + description;
+    int yearCode = 0;
+    qint64 in = 0;
+    qint64 out = 0;
+    QString description;
+    bool operator==(const RowKey &) const = default;
+};
+
+size_t qHash(const RowKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.yearCode, k.in, k.out, k.description);
+}
+
+RowKey rowKey(int yearCode, Amount in, Amount out, const QString &description)
+{
+    return RowKey{yearCode, in.raw(), out.raw(), description};
 }
 
 int codeOf(const QString &cell)
@@ -494,7 +548,8 @@ StatementImportResult placeStatementRows(LedgerTable &table, const ColumnMap &co
     const int totalRow = table.rowCount() - 1;
 
     // The book's rows by key, each key holding its rows in order.
-    QHash<QString, QList<int>> held;
+    QHash<RowKey, QList<int>> held;
+    held.reserve(totalRow);
     QList<std::pair<int, int>> codes; // (year code, row) of the dated rows
     codes.reserve(totalRow);
     for (int r = 1; r < totalRow; ++r) {
@@ -531,12 +586,12 @@ StatementImportResult placeStatementRows(LedgerTable &table, const ColumnMap &co
         int statement; // index into rows
     };
     QList<Placed> placed;
-    QHash<int, int> matchedRow; // statement index -> book row of its duplicate
+    QList<int> matchedRow(rows.size(), -1); // statement index -> book row of its duplicate
     for (const int i : order) {
         const StatementRow &row = rows.at(i);
         auto found = held.find(rowKey(row.yearCode, row.in, row.out, row.description));
         if (found != held.end() && !found->isEmpty()) {
-            matchedRow.insert(i, found->takeFirst());
+            matchedRow[i] = found->takeFirst();
             ++result.skipped;
             continue;
         }
@@ -572,20 +627,20 @@ StatementImportResult placeStatementRows(LedgerTable &table, const ColumnMap &co
                      [&](int a, int b) { return placed.at(a).after < placed.at(b).after; });
     QList<QStringList> merged;
     merged.reserve(totalRow - 1 + placed.size());
-    QHash<int, int> newIndexOfBookRow;
-    QHash<int, int> newIndexOfStatement;
+    QList<int> newIndexOfBookRow(totalRow, -1);
+    QList<int> newIndexOfStatement(rows.size(), -1);
     qsizetype next = 0;
     auto emitPlacedAfter = [&](int bookRow) {
         while (next < byPlace.size() && placed.at(byPlace.at(next)).after == bookRow) {
             const int k = byPlace.at(next);
-            newIndexOfStatement.insert(placed.at(k).statement, int(merged.size()) + 1);
+            newIndexOfStatement[placed.at(k).statement] = int(merged.size()) + 1;
             merged.append(fresh.row(k + 1));
             ++next;
         }
     };
     emitPlacedAfter(0);
     for (int r = 1; r < totalRow; ++r) {
-        newIndexOfBookRow.insert(r, int(merged.size()) + 1);
+        newIndexOfBookRow[r] = int(merged.size()) + 1;
         merged.append(table.row(r));
         emitPlacedAfter(r);
     }
@@ -600,8 +655,8 @@ StatementImportResult placeStatementRows(LedgerTable &table, const ColumnMap &co
         if (!row.balance)
             continue;
         result.statementBalance = *row.balance;
-        result.balanceRow = matchedRow.contains(*it) ? newIndexOfBookRow.value(matchedRow.value(*it))
-                                                     : newIndexOfStatement.value(*it);
+        result.balanceRow = matchedRow.at(*it) >= 0 ? newIndexOfBookRow.at(matchedRow.at(*it))
+                                                    : newIndexOfStatement.at(*it);
         break;
     }
     return result;
