@@ -84,7 +84,13 @@ int runImportStatement(const QStringList &arguments)
     const BankStatement statement = parseStatementText(*text, era);
     if (statement.firstData < 0)
         throw CliError{QStringLiteral("明細のファイルに日付の読める行がありません。")};
+    // The mapping the window last used for the account, while it fits the
+    // file; else the one the column titles give.
     StatementMapping mapping = statement.guessed;
+    if (const std::optional<StatementMapping> remembered =
+            rememberedStatementMapping(QDir(root).filePath(kBankBoxFolder), account);
+        remembered && statementMappingProblem(*remembered, statement.width).isEmpty())
+        mapping = *remembered;
     if (!mapText.isNull()) {
         QString error;
         const std::optional<StatementMapping> given = StatementMapping::fromText(mapText, &error);

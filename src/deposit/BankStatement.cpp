@@ -1,9 +1,11 @@
 #include "deposit/BankStatement.h"
 
 #include "ledger/DateColumn.h"
+#include "util/FileIo.h"
 #include "util/TextCodec.h"
 
 #include <QDate>
+#include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -668,6 +670,36 @@ void checkStatementBalance(StatementImportResult &result, const LedgerTable &tab
         return;
     result.balanceChecked = true;
     result.bookBalance = Amount::fromCellText(table.cell(columns.wzk(), result.balanceRow));
+}
+
+std::optional<StatementMapping> rememberedStatementMapping(const QString &bankBox, const QString &account)
+{
+    const std::optional<TextLines> file = readCp932Lines(QDir(bankBox).filePath(kStatementColumnsFileName));
+    if (!file || !file->encodingOk)
+        return std::nullopt;
+    for (const QString &line : file->lines) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab > 0 && line.left(tab) == account)
+            return StatementMapping::fromText(line.mid(tab + 1), nullptr);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> rememberStatementMapping(const QString &bankBox, const QString &account,
+                                                const StatementMapping &mapping)
+{
+    const QString path = QDir(bankBox).filePath(kStatementColumnsFileName);
+    QStringList lines;
+    if (const std::optional<TextLines> file = readCp932Lines(path); file && file->encodingOk) {
+        for (const QString &line : file->lines) {
+            if (!line.isEmpty() && line.section(u'\t', 0, 0) != account)
+                lines.append(line);
+        }
+    }
+    lines.append(account + u'\t' + mapping.toText());
+    if (const std::optional<FileError> error = writeCp932Lines(path, lines))
+        return error->detail.isEmpty() ? QStringLiteral("%1 に書き込めません。").arg(path) : error->detail;
+    return std::nullopt;
 }
 
 QString statementBalanceMessage(const StatementImportResult &result)

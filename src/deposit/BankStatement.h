@@ -14,6 +14,7 @@
 
 #include <optional>
 
+
 namespace cashbook {
 
 // A bank's statement file (the CSV a bank lets its customers download) read
@@ -147,6 +148,15 @@ StatementImportResult placeStatementRows(LedgerTable &table, const ColumnMap &co
                                          const StatementImportInput &input);
 // Compares the book's balance at the statement's last row with the statement.
 void checkStatementBalance(StatementImportResult &result, const LedgerTable &table, const ColumnMap &columns);
+
+// The column mapping last used for each account, kept in the program's own
+// file BankBox/statementColumns.txt: one line an account, its name, a tab and
+// the mapping's text. A missing or damaged file remembers nothing.
+inline const QString kStatementColumnsFileName = QStringLiteral("statementColumns.txt");
+std::optional<StatementMapping> rememberedStatementMapping(const QString &bankBox, const QString &account);
+// Replaces the account's line; the file is written anew through a temporary file.
+std::optional<QString> rememberStatementMapping(const QString &bankBox, const QString &account,
+                                                const StatementMapping &mapping);
 
 QString statementBalanceMessage(const StatementImportResult &result);
 QString statementImportedMessage(const StatementImportResult &result);

@@ -3,8 +3,10 @@
 #include "ledger/BalanceCalculation.h"
 #include "settings/CommonSettings.h"
 #include "util/FileIo.h"
+#include "util/TextCodec.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -382,6 +384,23 @@ TEST(BankStatementTest, AnUnreadableRowLeavesTheBookAsItWas)
     const StatementImportResult r = placeStatementRows(t, kCols, input);
     EXPECT_EQ(r.refusal, QStringLiteral("7行目: 金額が読めません"));
     EXPECT_EQ(t, before);
+}
+
+TEST(BankStatementTest, TheMappingIsRememberedPerAccount)
+{
+    QTemporaryDir dir;
+    const StatementMapping first{0, 1, 3, 2, -1, 4};
+    const StatementMapping second{1, 2, -1, -1, 3, -1};
+    EXPECT_EQ(rememberedStatementMapping(dir.path(), QStringLiteral("ＡＢＣ銀行")), std::nullopt);
+    EXPECT_EQ(rememberStatementMapping(dir.path(), QStringLiteral("ＡＢＣ銀行"), first), std::nullopt);
+    EXPECT_EQ(rememberStatementMapping(dir.path(), QStringLiteral("第二銀行"), second), std::nullopt);
+    EXPECT_EQ(rememberStatementMapping(dir.path(), QStringLiteral("ＡＢＣ銀行"), second), std::nullopt);
+    EXPECT_EQ(rememberedStatementMapping(dir.path(), QStringLiteral("ＡＢＣ銀行")), second);
+    EXPECT_EQ(rememberedStatementMapping(dir.path(), QStringLiteral("第二銀行")), second);
+    EXPECT_EQ(rememberedStatementMapping(dir.path(), QStringLiteral("第三銀行")), std::nullopt);
+    // The file is the program's own, in the code page of its files.
+    const QByteArray bytes = readWholeFile(dir.filePath(kStatementColumnsFileName)).value_or(QByteArray());
+    EXPECT_EQ(bytes, encodeCp932(QStringLiteral("第二銀行\tdate=2,desc=3,amount=4\r\nＡＢＣ銀行\tdate=2,desc=3,amount=4\r\n")));
 }
 
 } // namespace

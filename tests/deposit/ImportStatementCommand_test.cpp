@@ -1,4 +1,5 @@
 #include "deposit/BankAccounts.h"
+#include "deposit/BankStatement.h"
 #include "ledger/ColumnLists.h"
 #include "ledger/ColumnSettingsFile.h"
 #include "ledger/DepositFile.h"
@@ -143,6 +144,20 @@ TEST_F(ImportStatementCommandTest, AMappingGivenOnTheCommandLine)
     EXPECT_EQ(run.out, QStringLiteral("imported 3, skipped 0\n"));
     EXPECT_EQ(outRows().at(1), QStringLiteral("2024.04.01|カード利用, \"ABC\"ストア||5,000|95,000"));
     EXPECT_EQ(readWholeFile(book), original);
+}
+
+TEST_F(ImportStatementCommandTest, TheAccountsRememberedMappingIsUsed)
+{
+    ASSERT_EQ(rememberStatementMapping(root + QStringLiteral("/BankBox"), QStringLiteral("テスト銀行"),
+                                       StatementMapping{0, 1, 3, 2, -1, 4}),
+              std::nullopt);
+    const QByteArray remembered = readWholeFile(root + QStringLiteral("/BankBox/statementColumns.txt")).value();
+    const test::CliRun run = runCli({"import-statement", "--root", root, "テスト銀行", fixturePath("quoted.csv"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("imported 3, skipped 0\n"));
+    // quoted.csv has no titles: without the remembered mapping it has no amount columns.
+    EXPECT_EQ(outRows().at(1), QStringLiteral("2024.04.01|カード利用, \"ABC\"ストア||5,000|95,000"));
+    EXPECT_EQ(readWholeFile(root + QStringLiteral("/BankBox/statementColumns.txt")), remembered);
 }
 
 TEST_F(ImportStatementCommandTest, BadInputIsRefusedAndNothingIsWritten)
