@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSysInfo>
 
 namespace cashbook {
 
@@ -26,11 +25,6 @@ SharedFolderCheck checkSharedFolder(const QString &lanPath, QChar driveCheckFlag
     if (driveCheckFlag == u'1')
         message += QStringLiteral("\rまたは「データをネットワークドライブに保存する」チェックを外して下さい。");
     return {false, message};
-}
-
-QString localComputerName()
-{
-    return trimBlanks(QSysInfo::machineHostName());
 }
 
 } // namespace cashbook

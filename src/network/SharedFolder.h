@@ -20,7 +20,4 @@ struct SharedFolderCheck
 // folder test; '1' adds the hint about local folders to the failure.
 SharedFolderCheck checkSharedFolder(const QString &lanPath, QChar driveCheckFlag, const QString &computerName);
 
-// This computer's name as the lock entries carry it.
-QString localComputerName();
-
 } // namespace cashbook

@@ -3,6 +3,8 @@
 #include "settings/CommonSettings.h"
 #include "util/TextCodec.h"
 
+#include <QSysInfo>
+
 namespace cashbook {
 
 bool sameComputerName(const QString &a, const QString &b)
@@ -12,6 +14,11 @@ bool sameComputerName(const QString &a, const QString &b)
     if (left.isEmpty() || right.isEmpty())
         return false;
     return left.compare(right, Qt::CaseInsensitive) == 0;
+}
+
+QString localComputerName()
+{
+    return trimBlanks(QSysInfo::machineHostName());
 }
 
 bool sharingOn(const ComSettings &settings)

@@ -12,6 +12,10 @@ struct ComSettings;
 // matches PC10. An empty name matches nothing.
 bool sameComputerName(const QString &a, const QString &b);
 
+// This computer's name, as its lock entries carry it and as the
+// administrator field names it.
+QString localComputerName();
+
 // Sharing of the data folder is on.
 bool sharingOn(const ComSettings &settings);
 
