@@ -14,7 +14,7 @@ trap 'rm -rf "$dir"' EXIT
 lockfile="$dir/Wratxcnv.dll"
 
 worker() {
-    local name=$1 r tag out count
+    local name=$1 r tag out count mine line
     for ((r = 1; r <= rounds; r++)); do
         # Half the rounds on each tag: the two tags never block each other.
         if (( (r + ${name#PC}) % 2 )); then tag=GENKIN; else tag=YOKIN; fi
@@ -25,9 +25,15 @@ worker() {
         if ! mkdir "$dir/holder.$tag" 2>/dev/null; then
             echo "$name round $r: two holders of $tag" >>"$dir/violations"
         else
-            count=$(tr -d '\r' <"$lockfile" | grep -c "%&$tag\$")
-            if [[ $count != 1 ]] || ! tr -d '\r' <"$lockfile" | grep -qx "$name%&$tag"; then
-                echo "$name round $r: $count entries of $tag: $(tr '\r\n' '  ' <"$lockfile")" >>"$dir/violations"
+            # Read with builtins only: the check stays short while others wait.
+            count=0 mine=0
+            while IFS= read -r line; do
+                line=${line%$'\r'}
+                [[ $line == *"%&$tag" ]] && ((count++))
+                [[ $line == "$name%&$tag" ]] && ((mine++))
+            done <"$lockfile"
+            if [[ $count != 1 || $mine != 1 ]]; then
+                echo "$name round $r: $count entries of $tag, $mine own" >>"$dir/violations"
             fi
             echo "$name $r $tag" >>"$dir/rounds"
             rmdir "$dir/holder.$tag"

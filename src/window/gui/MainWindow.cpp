@@ -2,6 +2,7 @@
 
 #include "analysis/gui/ViewController.h"
 #include "deposit/gui/BankAccountsController.h"
+#include "network/gui/InputLockController.h"
 #include "deposit/gui/DepositController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     bankAccounts->setShownDepositAccount([deposit] { return deposit->shownDepositAccount(); });
     connect(bankAccounts, &BankAccountsController::accountListSaved, deposit, &DepositController::reloadAccounts);
     connect(bankAccounts, &BankAccountsController::accountTableReplaced, deposit, &DepositController::reloadAccounts);
+    new InputLockController(*this, this);
     m_startup->finishCreation(*m_files);
     if (m_startup->state().startFailed)
         return;
