@@ -12,7 +12,6 @@ class WindowServices;
 // every window as it is.
 class InputLockController final : public QObject
 {
-    Q_OBJECT
 public:
     explicit InputLockController(WindowServices &window, QObject *parent = nullptr);
 

@@ -53,8 +53,9 @@ protected:
 // 初期化 asks first; OK deletes the lock file with every computer's entries.
 TEST_F(SharedFolderWindow, InitialiseClearsTheLockFile)
 {
-    const QString path = lockFilePath(m_data.path());
-    ASSERT_EQ(InputLock(m_data.path(), QStringLiteral("PC7")).take(BookTag::Cash).kind, TakeOutcome::Kind::Taken);
+    const QString shared = m_window->session().workingRoot;
+    const QString path = lockFilePath(shared);
+    ASSERT_EQ(InputLock(shared, QStringLiteral("PC7")).take(BookTag::Cash).kind, TakeOutcome::Kind::Taken);
     QAction *clear = action("InitNet");
     ASSERT_TRUE(clear);
     ASSERT_TRUE(clear->isEnabled());
