@@ -3,6 +3,7 @@
 #include "deposit/DepositBookSave.h"
 #include "editing/gui/EditingController.h"
 #include "ledger/Book.h"
+#include "deposit/DepositColumnChange.h"
 #include "ledger/ColumnSettingsFile.h"
 #include "ledger/DateColumn.h"
 #include "ledger/GridNumber.h"
@@ -1166,6 +1167,24 @@ void DepositController::renewDepositBook()
     for (const QString &message : calculation.messages)
         warn(message);
     grid->setCurrentCell(qMax(1, cols.wmd()), 1);
+}
+
+} // namespace cashbook
+
+namespace cashbook {
+
+Result DepositController::changeDepositColumns(const ColumnLists &lists, const GridColumnFormats &formats,
+                                               const ColumnMapping &mapping, const QString &shownBookPath,
+                                               const QByteArray &shownBookBytes)
+{
+    DepositColumnChangeContext ctx;
+    ctx.workingRoot = m_window.session().workingRoot;
+    ctx.version = kProgramVersion;
+    ctx.dpiScale = m_window.session().dpiScale;
+    ctx.shownBookPath = shownBookPath;
+    ctx.shownBookBytes = shownBookBytes;
+    ctx.io = m_columnRewriteIo;
+    return cashbook::changeDepositColumns(lists, formats, mapping, m_accounts, ctx);
 }
 
 } // namespace cashbook

@@ -4,6 +4,7 @@
 #include "deposit/gui/BankAccountsController.h"
 #include "network/gui/InputLockController.h"
 #include "deposit/gui/DepositController.h"
+#include "editing/gui/ColumnCommandsController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
 #include "exchange/gui/ExchangeController.h"
@@ -74,6 +75,8 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     settings->calendarSwitched = [deposit](bool toEra) { deposit->noteCalendarSwitch(toEra); };
     settings->scaleChanged = [this] { return m_startup->scaleChanged(); };
     rowCommands->setLinkedRowRemover(deposit);
+    auto *columnCommands = new ColumnCommandsController(*this, *m_files, this);
+    columnCommands->setDepositColumnBooks(deposit);
     m_settingsReset->setDepositBooks(deposit);
     // The account editor and the deposit books share the bank account list:
     // a saved or replaced list refills the toolbar's boxes.

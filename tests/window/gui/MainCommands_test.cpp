@@ -187,6 +187,8 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
         Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
         Command::RestoreDepositColumnFile, Command::DetailedSettings,
+        Command::InsertColumn,     Command::DeleteColumn,       Command::ClearColumnText,
+        Command::ColumnSettings,   Command::RowSettings,        Command::ResetCellWidths,
         Command::ExportCsv,        Command::ImportCsv,          Command::ExportBugyou,     Command::ExportYayoi,
         Command::InitialiseSharing,
     };
