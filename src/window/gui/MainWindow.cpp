@@ -1,5 +1,7 @@
 #include "window/gui/MainWindow.h"
 
+#include "analysis/gui/AccountMatrixController.h"
+#include "analysis/gui/SearchReplaceController.h"
 #include "analysis/gui/ViewController.h"
 #include "deposit/gui/BankAccountsController.h"
 #include "network/gui/InputLockController.h"
@@ -15,6 +17,7 @@
 #include "ledger/gui/TotalsBar.h"
 #include "lists/gui/ListsController.h"
 #include "print/gui/DetailedSettingsController.h"
+#include "print/gui/ListPrintController.h"
 #include "print/gui/PrintController.h"
 #include "startup/gui/SettingsResetController.h"
 #include "startup/gui/StartupController.h"
@@ -64,7 +67,15 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     auto *rowCommands = new RowCommandsController(*this, *m_files, this);
     new ViewController(*this, *m_files, *m_lists, this);
+    new SearchReplaceController(*this, this);
     auto *print = new PrintController(*this, this);
+    // The list editors and the matrix print through the list print window.
+    auto *listPrint = new ListPrintController(*this, this);
+    const ListPrintHandler printList = [listPrint](const QString &caption, const PrintableList &list, QWidget *parent) {
+        listPrint->open(caption, list, parent);
+    };
+    m_lists->setListPrinter(printList);
+    (new AccountMatrixController(*this, this))->setListPrinter(printList);
     new ExchangeController(*this, *m_lists, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
     // 詳細設定 works on the cash book and tells the deposit side of a
