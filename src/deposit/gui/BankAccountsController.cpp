@@ -8,13 +8,13 @@
 #include "ledger/gui/WindowServices.h"
 #include "lists/gui/ListPickerDialog.h"
 #include "settings/CommonSettings.h"
+#include "settings/Sharing.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/MessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSysInfo>
 
 namespace cashbook {
 
@@ -77,7 +77,7 @@ void BankAccountsController::openEditor()
 {
     if (m_editor)
         return;
-    if (networkSharing() && QSysInfo::machineHostName() != com().svrCompName) {
+    if (refusedAsNotAdministrator(com(), localComputerName())) {
         showMessageBox(kAdministratorOnlyMessage, MsgKind::Information);
         return;
     }

@@ -9,6 +9,7 @@
 #include "ledger/gui/LedgerTableModel.h"
 #include "ledger/gui/WindowServices.h"
 #include "settings/CommonSettings.h"
+#include "settings/Sharing.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/FileDialogs.h"
 #include "util/gui/MessageBox.h"
@@ -27,7 +28,6 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QSysInfo>
 
 namespace cashbook {
 
@@ -876,7 +876,7 @@ void LedgerFileController::deleteLedgerFile()
 void LedgerFileController::clearFileHistory()
 {
     ComSettings &c = com();
-    if (c.comFlag(ComFlag::NetworkSharing) == u'1' && QSysInfo::machineHostName() != c.svrCompName) {
+    if (refusedAsNotAdministrator(c, localComputerName())) {
         warn(kAdministratorOnlyMessage);
         return;
     }

@@ -12,6 +12,7 @@
 #include "lists/gui/ListEditorWindow.h"
 #include "lists/gui/ListPickerDialog.h"
 #include "settings/CommonSettings.h"
+#include "settings/Sharing.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/MessageBox.h"
 
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QSysInfo>
 #include <QTableWidget>
 
 namespace cashbook {
@@ -405,7 +405,7 @@ void ListsController::editList(ListKind kind)
                        || isBackupOrOldCopy(com().BankPathName, LedgerKind::Deposit) || ticked("KamokuSort")
                        || ticked("ColumSort") || (ledgerShown && !ledgerShown->isChecked());
     entry.ledgerModified = book.isModified();
-    entry.notAdministrator = networkSharing() && QSysInfo::machineHostName() != com().svrCompName;
+    entry.notAdministrator = refusedAsNotAdministrator(com(), localComputerName());
     const EditedList edited = kind == ListKind::Accounts       ? EditedList::Accounts
                               : kind == ListKind::Descriptions ? EditedList::Descriptions
                                                                : EditedList::Clients;

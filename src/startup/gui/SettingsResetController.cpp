@@ -7,6 +7,7 @@
 #include "ledger/gui/LedgerFileController.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/WindowServices.h"
+#include "settings/Sharing.h"
 #include "startup/gui/StartupController.h"
 #include "util/gui/CommandRegistry.h"
 #include "util/gui/MessageBox.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QSysInfo>
 
 namespace cashbook {
 
@@ -39,7 +39,7 @@ void SettingsResetController::resetSettings(SettingsResetKind kind)
     if (kind == SettingsResetKind::CashLedger && book.kind() == LedgerKind::Deposit)
         kind = SettingsResetKind::DepositLedger;
     const bool system = kind == SettingsResetKind::System;
-    if (c.comFlag(ComFlag::NetworkSharing) == u'1' && QSysInfo::machineHostName() != c.svrCompName) {
+    if (refusedAsNotAdministrator(c, localComputerName())) {
         showMessageBox(QStringLiteral("管理者以外は使用できません。"), MsgKind::Warning);
         return;
     }

@@ -4,6 +4,7 @@
 #include "analysis/gui/SearchReplaceController.h"
 #include "analysis/gui/ViewController.h"
 #include "deposit/gui/BankAccountsController.h"
+#include "network/gui/InputLockController.h"
 #include "deposit/gui/DepositController.h"
 #include "editing/gui/ColumnCommandsController.h"
 #include "editing/gui/EditingController.h"
@@ -101,6 +102,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     bankAccounts->setShownDepositAccount([deposit] { return deposit->shownDepositAccount(); });
     connect(bankAccounts, &BankAccountsController::accountListSaved, deposit, &DepositController::reloadAccounts);
     connect(bankAccounts, &BankAccountsController::accountTableReplaced, deposit, &DepositController::reloadAccounts);
+    new InputLockController(*this, this);
     m_startup->finishCreation(*m_files);
     if (m_startup->state().startFailed)
         return;

@@ -200,6 +200,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::InsertColumn,     Command::DeleteColumn,       Command::ClearColumnText,
         Command::ColumnSettings,   Command::RowSettings,        Command::ResetCellWidths,
         Command::ExportCsv,        Command::ImportCsv,          Command::ExportBugyou,     Command::ExportYayoi,
+        Command::InitialiseSharing,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
