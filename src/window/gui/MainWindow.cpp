@@ -3,6 +3,7 @@
 #include "analysis/gui/ViewController.h"
 #include "deposit/gui/BankAccountsController.h"
 #include "deposit/gui/DepositController.h"
+#include "editing/gui/CalendarController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
 #include "ledger/Book.h"
@@ -12,6 +13,8 @@
 #include "ledger/gui/TotalsBar.h"
 #include "lists/gui/ListsController.h"
 #include "print/gui/PrintController.h"
+#include "startup/gui/HelpController.h"
+#include "startup/gui/MediaMoveController.h"
 #include "startup/gui/SettingsResetController.h"
 #include "startup/gui/StartupController.h"
 #include "window/gui/MainCommands.h"
@@ -59,8 +62,13 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_lists = new ListsController(*this, *m_editing, *m_files, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     auto *rowCommands = new RowCommandsController(*this, *m_files, this);
+    // The calendar's picked day dates the daily totals as it does typed days.
+    new CalendarController(*this, *m_editing, this);
+    rowCommands->setPickerDate([editing = m_editing] { return editing->pickerDate(); });
     new ViewController(*this, *m_files, *m_lists, this);
     new PrintController(*this, this);
+    new HelpController(*this, this);
+    new MediaMoveController(*this, *m_startup, *m_files, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
     rowCommands->setLinkedRowRemover(deposit);
     m_settingsReset->setDepositBooks(deposit);
