@@ -6,6 +6,7 @@
 #include "editing/gui/CalendarController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
+#include "exchange/gui/ExchangeController.h"
 #include "ledger/Book.h"
 #include "ledger/gui/BookView.h"
 #include "ledger/gui/LedgerFileController.h"
@@ -69,6 +70,7 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     new PrintController(*this, this);
     new HelpController(*this, this);
     new MediaMoveController(*this, *m_startup, *m_files, this);
+    new ExchangeController(*this, *m_lists, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
     rowCommands->setLinkedRowRemover(deposit);
     m_settingsReset->setDepositBooks(deposit);

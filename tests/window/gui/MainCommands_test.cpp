@@ -187,6 +187,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
         Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
         Command::RestoreDepositColumnFile,
+        Command::ExportCsv,        Command::ImportCsv,          Command::ExportBugyou,     Command::ExportYayoi,
         Command::DenominationCount, Command::About, Command::BackupToMedia, Command::RestoreFromMedia,
     };
     for (Command command : live)
