@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace cashbook;
@@ -35,7 +37,8 @@ public:
         root = data.filePath(QStringLiteral("Cash7Kiv"));
         QDir().mkpath(root + QStringLiteral("/CashBox"));
         const SettingsContext ctx{root, QStringLiteral("IPAGothic"), 10, 10000};
-        ASSERT_EQ(SettingsFile(root).write(ComSettings::defaults(ctx)), SettingsFile::WriteOutcome::Written);
+        ComSettings c = ComSettings::defaults(ctx);
+        ASSERT_EQ(SettingsFile(root).write(c), SettingsFile::WriteOutcome::Written);
         setMessageBoxResponder([this](MessageDialog &d) {
             messages.append(d.labelText().remove(u'\r').remove(u'\n'));
             return answers.isEmpty() ? msgresult::OK : answers.takeFirst();
@@ -133,7 +136,7 @@ TEST_F(HelpToolsTest, DenominationCountFromTheDataMenu)
     run<DenominationWindow>("MoneyCount", [&](DenominationWindow &w) {
         EXPECT_EQ(cellText(w.table(), 0, DenominationSheet::Count), QStringLiteral("3"));
         EXPECT_EQ(cellText(w.table(), 10, DenominationSheet::Subtotal), QStringLiteral("31,000"));
-        w.reject();
+        w.close();
     });
 }
 
