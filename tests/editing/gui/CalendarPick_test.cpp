@@ -152,9 +152,17 @@ TEST_F(CalendarPickTest, ADoubleClickedDateCellTakesThePickedDay)
     EXPECT_EQ(shownYear, QStringLiteral("2026年"));
     // 春分の日 (a Friday) in red, the Thursday before in black, the Saturday in blue.
     const QColor background = march.pixelColor(1, march.height() - 2);
-    EXPECT_EQ(textColour(march, equinox, background), QColor(Qt::red));
-    EXPECT_EQ(textColour(march, thursday, background), QColor(Qt::black));
-    EXPECT_EQ(textColour(march, saturday, background), QColor(Qt::blue));
+    // Smoothed text has shades of its colour: what counts is the hue.
+    const auto hue = [](const QColor &c) {
+        if (c.red() > c.green() + 64 && c.red() > c.blue() + 64)
+            return 'r';
+        if (c.blue() > c.red() + 64 && c.blue() > c.green() + 64)
+            return 'b';
+        return c.red() == c.green() && c.green() == c.blue() && c.red() < 128 ? 'k' : '?';
+    };
+    EXPECT_EQ(hue(textColour(march, equinox, background)), 'r');
+    EXPECT_EQ(hue(textColour(march, thursday, background)), 'k');
+    EXPECT_EQ(hue(textColour(march, saturday, background)), 'b');
 
     EXPECT_EQ(table().cell(cols.wmd(), 5), QStringLiteral("2026.03.20"));
     EXPECT_EQ(table().cell(cols.wym(), 5), QStringLiteral("20260320"));
