@@ -1,14 +1,18 @@
 #include "cli/DepositCli.h"
 
+#include "calendar/DateEntry.h"
+#include "calendar/Era.h"
 #include "cli/CliCommand.h"
 #include "cli/GspCli.h"
 #include "cli/LedgerFileReaders.h"
+#include "cli/RootSettings.h"
 #include "deposit/BankAccounts.h"
 #include "ledger/ColumnKeys.h"
 #include "ledger/ColumnSettingsFile.h"
 #include "settings/CommonSettings.h"
 #include "util/CommaText.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,10 +25,30 @@ QString accountNameOf(const QString &path)
     return QFileInfo(path).completeBaseName();
 }
 
-// The number of records a file holds, as many as a command reads.
-int recordsIn(const QStringList &lines)
+// The year box as the window holds it when a deposit book opens: the year
+// stored at the last exit, or this year, in the book's calendar.
+YearEraBoxes yearBoxForDepositBook(const ComSettings &settings, bool eraDates, const QDate &today)
 {
-    return int(std::min<qsizetype>((lines.size() + kBankAccountLines - 1) / kBankAccountLines, kMaxBankAccounts));
+    const EraSettings era = EraSettings::fromCom(settings);
+    YearEraBoxes boxes{initialYearBox(settings.saveYear, eraDates, today.year(), era),
+                       eraBoxFromText(settings.jpNengou)};
+    if (boxes.eraBox == EraBox::Empty)
+        boxes.eraBox = EraBox::Reiwa;
+    bool ok = false;
+    const int year = boxes.yearBox.trimmed().toInt(&ok);
+    if (!ok)
+        return boxes;
+    // A year stored in the other calendar is turned into this one.
+    if (!eraDates && year < 1900) {
+        boxes.yearBox = QString::number(year + eraBoxBase(boxes.eraBox, era));
+    } else if (eraDates && year > 1900) {
+        const bool heisei = year <= era.newEraStartYear();
+        boxes.eraBox = heisei ? EraBox::Heisei : EraBox::Reiwa;
+        boxes.yearBox = twoDigits(year - (heisei ? kHeiseiBase : era.newEraStartYear()));
+    } else if (eraDates) {
+        boxes.yearBox = twoDigits(year);
+    }
+    return boxes;
 }
 
 QString messagesText(const QList<DepositMessage> &messages)
@@ -41,7 +65,8 @@ BankAccountsParse parseOrThrow(const QString &path)
     const std::optional<TextLines> file = readCp932Lines(path, &error);
     if (!file || !file->encodingOk)
         throw CliError{oneLine(bankAccountOpenFailedMessage(path))};
-    BankAccountsParse parsed = parseBankAccountLines(file->lines, recordsIn(file->lines), kProgramVersion);
+    // As many records as the file holds; the first without a name ends them.
+    BankAccountsParse parsed = parseBankAccountLines(file->lines, kMaxBankAccounts, kProgramVersion);
     if (parsed.damaged)
         throw CliError{oneLine(bankAccountOpenFailedMessage(path))};
     return parsed;
@@ -76,6 +101,7 @@ DepositBook readDepositForCli(QStringList &args, const QString &path,
     const QString root = takeOption(args, QStringLiteral("--root"));
     DepositReadContext ctx;
     ColumnLists lists;
+    const ComSettings settings = readRootSettings(root);
     if (!root.isEmpty()) {
         const ColumnSettingsFiles files(root);
         if (!QFileInfo::exists(files.path(LedgerKind::Deposit)))
@@ -113,17 +139,12 @@ DepositBook readDepositForCli(QStringList &args, const QString &path,
             ctx.modes.era = true;
         }
     }
-    // The year of "mm.dd" dates: that of row 1's year code, as the year box
-    // shows it for a Western book.
-    if (!ctx.modes.era) {
-        const std::optional<TextLines> lines = readCp932Lines(path);
-        const int codeCol = ColumnMap(ctx.keys).wym();
-        if (lines && lines->lines.size() > 1 && codeCol >= 0) {
-            const QStringList row1 = splitCsvLine(lines->lines.at(1), CsvQuotes::Doubled);
-            if (codeCol < row1.size() && row1.at(codeCol).trimmed().size() == 8)
-                ctx.yearBox = row1.at(codeCol).trimmed().left(4);
-        }
-    }
+    // The year of "mm.dd" dates stored without a year code comes from the
+    // year box, as in the window; the era settings from the data root.
+    const YearEraBoxes boxes = yearBoxForDepositBook(settings, ctx.modes.era, QDate::currentDate());
+    ctx.yearBox = boxes.yearBox;
+    ctx.eraBox = boxes.eraBox;
+    ctx.era = EraSettings::fromCom(settings);
     const DepositReadResult read = readDepositFile(path, ctx);
     if (read.book && read.readError && onDamaged)
         onDamaged(*read.book);
@@ -190,14 +211,9 @@ int runBanks(const QStringList &arguments)
     if (!QFileInfo(root).isDir())
         throw CliError{QStringLiteral("no such folder: %1").arg(root)};
     const QString path = QDir(root).filePath(kBankAccountFileName);
-    int count = kMaxBankAccounts;
-    if (QFileInfo::exists(path)) {
-        // As many records as the file holds; the first without a name ends them.
-        const std::optional<TextLines> file = readCp932Lines(path);
-        if (file)
-            count = recordsIn(file->lines);
-    }
-    const BankAccountsReadResult read = readBankAccountFile(path, count, kProgramVersion);
+    // The number of records in use is the settings' count, as at start.
+    const ComSettings settings = readRootSettings(root);
+    const BankAccountsReadResult read = readBankAccountFile(path, qMax(1, settings.gKouzaCount), kProgramVersion);
     if (read.failed)
         throw CliError{oneLine(read.message)};
     printAccounts(read.accounts);

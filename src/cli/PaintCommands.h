@@ -19,7 +19,8 @@ struct PaintCommand
 inline constexpr std::array<PaintCommand, 2> kPaintCommands{{
     {"layout", "layout [--root DIR] FILE OUT   draw the book's layout page into OUT (.pdf, or .png at 150 dpi)"},
     {"print", "print [--from N] [--to M] [--first-page-number K] [--png-dir DIR] [--root DIR] FILE.gsp OUT.pdf   "
-              "print the book into a PDF, one page per printed page (and 150-dpi PNG pages into DIR)"},
+              "print the book into a PDF, one page per printed page (and 150-dpi PNG pages into DIR); "
+              "print --list accounts|descriptions|matrix [--root DIR] [--start D --end D] FILE OUT.pdf   the list print"},
 }};
 
 inline constexpr const char *kPaintProgramName = "cashbook-cli-paint";

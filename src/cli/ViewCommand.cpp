@@ -3,6 +3,7 @@
 #include "cli/GspCli.h"
 #include "cli/LedgerFileReaders.h"
 
+#include "analysis/AccountMatrix.h"
 #include "analysis/LinkedViews.h"
 #include "analysis/SortViews.h"
 #include "analysis/SummaryViews.h"
@@ -26,7 +27,9 @@ const QString kUsage = QStringLiteral(
     "usage: view [--root DIR] FILE KIND [ARGS]; KIND: account NAME, sub-account NAME, description TEXT, "
     "client TEXT, dates FROM TO, search TEXT, client-search TEXT, column KEY TEXT, column-except KEY TEXT, "
     "all-accounts [--with ACCOUNT[,ACCOUNT]]..., sort-account [--with ACCOUNT[,ACCOUNT]]... [--banks-only], "
-    "sort-sub-account, sort-date, sort-column KEY");
+    "sort-sub-account, sort-date, sort-column KEY, matrix [FROM TO]");
+
+
 
 CodeList readList(ListKind kind, const QString &root)
 {
@@ -36,6 +39,51 @@ CodeList readList(ListKind kind, const QString &root)
     if (!where.found())
         return CodeList(kind);
     return loadList(kind, where.path).list;
+}
+
+// A period of the matrix as typed: Western "yyyy.mm.dd".
+QDate matrixDate(const QString &text)
+{
+    MatrixDateForm form;
+    return matrixBoxDate(text, form, QString());
+}
+
+// The account matrix as the window shows it: the column titles, then each
+// row, tab-separated. Without FROM TO, the period the dialog opens with.
+int printMatrix(const CliLedger &ledger, const QString &root, const QStringList &args)
+{
+    const ColumnMap c(ledger.keys);
+    if (args.size() != 0 && args.size() != 2)
+        throw CliError{kUsage};
+    MatrixInput input;
+    input.rows = ledger.table.rowsFrom(1);
+    input.columns = c;
+    input.accounts = readList(ListKind::Accounts, root).offeredAccountEntries();
+    if (args.size() == 2) {
+        input.period = MatrixPeriod{matrixDate(args.at(0)), matrixDate(args.at(1))};
+    } else {
+        const std::optional<MatrixPeriod> period = defaultMatrixPeriod(ledger.table.cell(c.wym(), 1));
+        if (!period)
+            throw CliError{kMatrixStartDateMessage};
+        input.period = *period;
+    }
+    if (const std::optional<QString> refusal = matrixPeriodRefusal(input.period))
+        throw CliError{oneLine(*refusal)};
+    if (c.wnk() > 0)
+        input.receiptsTitle = ledger.table.cell(c.wnk(), 0);
+    if (c.wsk() > 0)
+        input.paymentsTitle = ledger.table.cell(c.wsk(), 0);
+    const QString pageList = ledger.pageList.isEmpty() ? kNewLedgerPageList : ledger.pageList;
+    const BalanceFormats formats = BalanceFormats::forPageList(pageList);
+    input.decimals = std::max(formats.receipts.decimals, formats.payments.decimals);
+    const MatrixBuild built = buildAccountMatrix(input);
+    for (const QString &message : built.messages)
+        printError(oneLine(message));
+    for (const QString &line : matrixTsvLines(built.matrix))
+        printLine(line);
+    if (built.matrix.rows.size() <= 3)
+        printError(oneLine(kMatrixEmptyMessage));
+    return 0;
 }
 
 struct ViewShown
@@ -266,6 +314,10 @@ int runView(const QStringList &arguments)
     if (columns.wnk() < 0 || columns.wsk() < 0 || columns.wmk() < 0)
         throw CliError{QStringLiteral("the ledger needs the columns wnk, wsk and wmk")};
     const QString pageList = ledger.pageList.isEmpty() ? kNewLedgerPageList : ledger.pageList;
+    if (args.first() == QLatin1String("matrix")) {
+        args.removeFirst();
+        return printMatrix(ledger, root, args);
+    }
 
     // The window shows the view of the calculated ledger.
     CalculationState state;

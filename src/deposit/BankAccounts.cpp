@@ -201,7 +201,13 @@ BankAccountsReadResult readBankAccountFile(const QString &path, int count, int v
     result.accounts = parsed.accounts;
     result.countChanged = int(result.accounts.size()) != std::clamp(count, 0, kMaxBankAccounts);
     if (parsed.older) {
-        const Result written = writeBankAccountFile(path, result.accounts, version);
+        // The file is written again with every record it holds: records past
+        // the count in use are kept, not cut off. A file whose later lines do
+        // not read as records is left as it is.
+        const BankAccountsParse whole = parseBankAccountLines(file->lines, kMaxBankAccounts, version);
+        if (whole.damaged || whole.accounts.size() < parsed.accounts.size())
+            return result;
+        const Result written = writeBankAccountFile(path, whole.accounts, version);
         if (written.failed()) {
             result.failed = true;
             result.message = written.message();

@@ -81,7 +81,7 @@ BankAccountsParse parseBankAccountLines(const QStringList &lines, int count, int
 
 // Reads `count` accounts (gKouzaCount); the first account without a name ends
 // the list. Writes the default list when the file is missing and the whole
-// file again when a record of an older version was read.
+// file, every record (past `count` too), when an older record was read.
 BankAccountsReadResult readBankAccountFile(const QString &path, int count, int version);
 // The file's lines; nothing when a value holds a line break (it would shift
 // every record after it).

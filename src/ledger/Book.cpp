@@ -217,6 +217,54 @@ void Book::replaceColumnsByKey(const ColumnLists &lists, int charWidth)
     Q_EMIT columnsChanged();
 }
 
+void Book::rearrangeColumns(const ColumnMapping &mapping, const ColumnEntry &fresh, int charWidth)
+{
+    const QStringList oldKeys = m_lists.codeList;
+    m_lists = rearrangeColumnLists(m_lists, mapping, fresh);
+    m_formats = rearrangeColumnFormats(m_formats, mapping);
+    m_file.board.Byte2Cell = rearrangeByte2Cell(m_file.board.Byte2Cell, mapping);
+    m_file.setColumns(m_lists);
+    m_file.table = LedgerTable();
+    rearrangeTableColumns(m_table, mapping);
+    relayoutColumns(charWidth);
+    dropUndoIfColumnsChanged(oldKeys);
+    setModified(true);
+}
+
+void Book::setColumnEntries(const ColumnLists &lists, int charWidth)
+{
+    const QStringList oldKeys = m_lists.codeList;
+    m_lists = lists;
+    m_file.setColumns(lists);
+    m_file.table = LedgerTable();
+    relayoutColumns(charWidth);
+    dropUndoIfColumnsChanged(oldKeys);
+}
+
+bool Book::fullWidthColumn(int col) const
+{
+    const QString &b = m_file.board.Byte2Cell;
+    return col >= 0 && col < b.size() && b.at(col) == u'1';
+}
+
+void Book::setFullWidthColumn(int col, bool on)
+{
+    if (col < 0 || col >= kByte2CellLength)
+        return;
+    QString &b = m_file.board.Byte2Cell;
+    while (b.size() <= col)
+        b.append(QLatin1Char('0'));
+    b[col] = on ? QLatin1Char('1') : QLatin1Char('0');
+}
+
+void Book::setRowColours(const std::array<int, kSelLineColorCount> &colours)
+{
+    if (m_file.board.selLineColor == colours)
+        return;
+    m_file.board.selLineColor = colours;
+    Q_EMIT pageChanged();
+}
+
 void Book::relayoutColumns(int charWidth)
 {
     m_columns = ColumnMap(m_lists.codeList);

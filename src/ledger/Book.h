@@ -4,6 +4,7 @@
 #include "ledger/BalanceCalculation.h"
 #include "ledger/ColumnCatalogue.h"
 #include "ledger/ColumnLists.h"
+#include "ledger/ColumnMapping.h"
 #include "ledger/DepositFile.h"
 #include "ledger/GspFile.h"
 #include "ledger/LedgerTable.h"
@@ -155,6 +156,19 @@ public:
     // Lays the table out again from the current lists (e.g. after the grid
     // measured a new font).
     void relayoutColumns(int charWidth);
+    // Rebuilds the columns by `mapping` (a column inserted, deleted or
+    // moved): the six lists, the number formats, the input-method switches
+    // and every row's cells move by column index; a new column gets `fresh`.
+    // The key list changes, so undo is dropped; the book is modified.
+    void rearrangeColumns(const ColumnMapping &mapping, const ColumnEntry &fresh, int charWidth);
+    // Replaces the entries of the lists without changing the columns
+    // (titles, widths, print switches, colours); row 0 shows the titles.
+    void setColumnEntries(const ColumnLists &lists, int charWidth);
+    // The input-method switch of one column ('1' full-width characters).
+    bool fullWidthColumn(int col) const;
+    void setFullWidthColumn(int col, bool on);
+    // The 17 row colours (−1 none) of the page record.
+    void setRowColours(const std::array<int, kSelLineColorCount> &colours);
 
     // Clears the rows and starts a new ledger (today's carry-forward row with
     // the last balance). Default columns when the book has none or no frames.

@@ -26,6 +26,16 @@ QString depositSavePath(const QString &path)
 
 // ---------------------------------------------------------------- reading
 
+namespace {
+
+// An amount cell as stored: empty, blanks, a lone "-" or a number.
+bool isAmountCellText(const QString &stored)
+{
+    return stored.trimmed().isEmpty() || stored == QLatin1String("-") || Amount::parse(stored).has_value();
+}
+
+} // namespace
+
 DepositReadResult readDepositFile(const QString &path, const DepositReadContext &ctx, bool showReadErrorMessage)
 {
     const std::optional<QByteArray> bytes = readWholeFile(path);
@@ -124,8 +134,16 @@ DepositReadResult readDepositBytes(const QByteArray &bytes, const DepositReadCon
                 const int c = amountCols[i];
                 if (c < 0 || cells.at(c).isEmpty())
                     continue;
+                // Read as the file stores it, without separators, so that
+                // every read of the same amount gives the same cell and text
+                // that is no amount is reported on every read.
+                const QString stored = removeSeparators(cells.at(c));
+                if (!isAmountCellText(stored)) {
+                    error = true;
+                    continue;
+                }
                 bool err = false;
-                QString shown = formatNumberCell(amountFormats[i], cells.at(c), amountFormats[i].comma, err);
+                QString shown = formatNumberCell(amountFormats[i], stored, amountFormats[i].comma, err);
                 if (err)
                     error = true;
                 else if (shown != cells.at(c))

@@ -52,6 +52,11 @@ QString formatNumberCell(const ColumnFormat &format, const QString &S, bool with
     const std::optional<Amount> value = Amount::parse(S);
     if (!format.showZero && value && value->isZero())
         return QString();
+    // Separators make no amount of text that is none.
+    if (S.contains(QLatin1Char(',')) && !value) {
+        Err = true;
+        return QString();
+    }
     if (!withSeparators || S.contains(QLatin1Char(',')))
         return S;
     if (!value) {

@@ -13,12 +13,12 @@ QString removeSeparators(const QString &text);
 // Display form of an amount for a cell of the given column.
 // - empty or blank text: empty; "-": "-";
 // - a zero amount in a column that does not show zeros: empty;
-// - withSeparators false, or the text already holds a ",": the text unchanged;
+// - withSeparators false, or a "," in text that reads as an amount: unchanged;
 // - otherwise the text is read as an amount (the whole 64-bit range, with
 //   decimals, full-width digits accepted) and written with separators and at
 //   least the column's decimal places; more decimals are kept rather than
 //   rounded away, so a cell never loses part of its value. Unreadable text
-//   sets Err and gives an empty result.
+//   (with a "," whatever withSeparators says) sets Err, giving an empty result.
 QString formatNumberCell(const ColumnFormat &format, const QString &S, bool withSeparators, bool &Err);
 QString formatNumberCell(const GridColumnFormats &formats, int ACol, const QString &S, bool withSeparators, bool &Err);
 

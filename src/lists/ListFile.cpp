@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace cashbook {
 
 namespace {
@@ -14,9 +16,26 @@ namespace {
 constexpr int kFieldCount = 5;
 constexpr int kPaddedWidth = 5;
 
-bool isPaddedRowNumber(const QString &field)
+// What a row number field says about the file's form. A number right-aligned
+// in five characters starts with a blank; one of five digits or more fills the
+// width with no blank left, and is written so in either form; an empty field
+// (an empty line) says nothing either.
+enum class NumberFieldForm { Padded, Plain, Either };
+
+NumberFieldForm numberFieldForm(const QString &field)
 {
-    return field.size() == kPaddedWidth && field.startsWith(u' ') && !field.endsWith(u' ');
+    if (field.isEmpty())
+        return NumberFieldForm::Either;
+    if (field.size() == kPaddedWidth && field.startsWith(u' ') && !field.endsWith(u' '))
+        return NumberFieldForm::Padded;
+    if (field.size() >= kPaddedWidth) {
+        const bool digitsOnly = std::all_of(field.cbegin(), field.cend(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        });
+        if (digitsOnly)
+            return NumberFieldForm::Either;
+    }
+    return NumberFieldForm::Plain;
 }
 
 // A line is damaged when it holds a NUL (which would end the comma text
@@ -97,20 +116,29 @@ public:
         row.name = m_fields.at(2);
         row.detail = m_fields.at(3);
         row.usage = m_fields.at(4);
-        if (!isPaddedRowNumber(m_fields.at(0)))
-            m_allPadded = false;
+        switch (numberFieldForm(m_fields.at(0))) {
+        case NumberFieldForm::Padded:
+            m_anyPadded = true;
+            break;
+        case NumberFieldForm::Plain:
+            m_anyPlain = true;
+            break;
+        case NumberFieldForm::Either:
+            break;
+        }
         result.rows.append(row);
         return true;
     }
 
     void finish(ListReadResult &result) const
     {
-        result.rowNumberForm = (m_allPadded && !result.rows.isEmpty()) ? RowNumberForm::PaddedToFive : RowNumberForm::Plain;
+        result.rowNumberForm = (m_anyPadded && !m_anyPlain) ? RowNumberForm::PaddedToFive : RowNumberForm::Plain;
     }
 
 private:
     QStringList m_fields;
-    bool m_allPadded = true;
+    bool m_anyPadded = false;
+    bool m_anyPlain = false;
 };
 
 } // namespace
@@ -178,19 +206,33 @@ QStringList listFileLines(const QList<ListRow> &rows, RowNumberForm form)
     return lines;
 }
 
-Result writeListFile(const QString &path, const QList<ListRow> &rows, RowNumberForm form)
+std::optional<QByteArray> listFileBytes(const QList<ListRow> &rows, RowNumberForm form, QString *refusal)
 {
+    auto refuse = [&](const QString &why) {
+        if (refusal)
+            *refusal = why;
+        return std::nullopt;
+    };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ListRow &row = rows.at(i);
         for (const QString *field : {&row.code, &row.name, &row.detail, &row.usage}) {
             if (field->contains(u'\n') || field->contains(u'\r'))
-                return Result::failure(QStringLiteral("%1 行目に改行が含まれています。保存できません。").arg(i + 1));
+                return refuse(QStringLiteral("%1 行目に改行が含まれています。保存できません。").arg(i + 1));
         }
     }
     EncodeError encodeError;
-    const std::optional<QByteArray> bytes = encodeCp932(joinLinesCrLf(listFileLines(rows, form)), &encodeError);
+    std::optional<QByteArray> bytes = encodeCp932(joinLinesCrLf(listFileLines(rows, form)), &encodeError);
     if (!bytes)
-        return Result::failure(QStringLiteral("「%1」はファイルに保存できない文字です。").arg(encodeError.character));
+        return refuse(QStringLiteral("「%1」はファイルに保存できない文字です。").arg(encodeError.character));
+    return bytes;
+}
+
+Result writeListFile(const QString &path, const QList<ListRow> &rows, RowNumberForm form)
+{
+    QString refusal;
+    const std::optional<QByteArray> bytes = listFileBytes(rows, form, &refusal);
+    if (!bytes)
+        return Result::failure(refusal);
     if (const std::optional<FileError> error = writeFileAtomically(path, *bytes))
         return Result::failure(QStringLiteral("%1 に保存できません。%2").arg(path, error->detail));
     return Result::success();

@@ -67,6 +67,10 @@ ListReadResult readListFile(const QString &path);
 // The lines of a list file, in the order given, each row numbered by its
 // position (from 1).
 QStringList listFileLines(const QList<ListRow> &rows, RowNumberForm form = RowNumberForm::Plain);
+// The file's bytes: the lines in the code page with CR LF line ends. Nothing
+// (and why in `refusal`) when a field holds a line break or a character
+// outside the code page.
+std::optional<QByteArray> listFileBytes(const QList<ListRow> &rows, RowNumberForm form, QString *refusal = nullptr);
 // The rows written in the code page with CR LF line ends. Fails, writing
 // nothing, when a character is outside the code page.
 Result writeListFile(const QString &path, const QList<ListRow> &rows, RowNumberForm form = RowNumberForm::Plain);

@@ -334,3 +334,38 @@ TEST(BankAccounts, TheBookPathNamesItsAccountExactly)
     for (const Case &c : cases)
         EXPECT_EQ(accountForBookPath(accounts, QString::fromUtf8(c.path)), c.index) << c.path;
 }
+
+// Rewriting a file of older records never drops a record it holds, even when
+// fewer are in use (the settings' count); a file whose later lines are no
+// records is left as it is.
+TEST(BankAccounts, RewritingAnOlderFileKeepsEveryRecordItHolds)
+{
+    const char *three = "01\r\nA\r\n131\r\n普通預金\r\n100\r\n確定\r\n150\r\nk\r\n"
+                        "02\r\nB\r\n121\r\n当座預金\r\n200\r\n確定\r\n150\r\nk\r\n"
+                        "03\r\nC\r\n141\r\n定期預金\r\n300\r\n確定\r\n150\r\nk\r\n";
+    auto record = [](const char *code, const char *name, const char *depo, const char *kind, const char *balance) {
+        return QString::fromUtf8("%1\r\n%2\r\n%3\r\n%4\r\n%5\r\n確定\r\n303\r\nk\r\n10000000000000000000000000000\r\n"
+                                 "kiv預金出納帳\r\ndumyString\r\n0\r\n")
+            .arg(QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(depo), QString::fromUtf8(kind),
+                 QString::fromUtf8(balance));
+    };
+    const QByteArray all = encodeCp932(record("01", "A", "131", "普通預金", "100") + record("02", "B", "121", "当座預金", "200")
+                                       + record("03", "C", "141", "定期預金", "300"))
+                               .value();
+    struct Case { const char *name; QByteArray file; int count; int read; QByteArray after; };
+    const Case cases[] = {
+        {"three in use", sjis(three), 3, 3, all},
+        {"two in use", sjis(three), 2, 2, all},
+        {"one in use", sjis(three), 1, 1, all},
+        {"damage after the records in use", sjis(three) + "04\r\nD\r\n", 3, 3, sjis(three) + "04\r\nD\r\n"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kBankAccountFileName);
+        writeBytes(path, c.file);
+        const BankAccountsReadResult read = readBankAccountFile(path, c.count, kVersion);
+        ASSERT_FALSE(read.failed) << c.name;
+        EXPECT_EQ(read.accounts.size(), c.read) << c.name;
+        EXPECT_EQ(readWholeFile(path).value(), c.after) << c.name;
+    }
+}

@@ -335,3 +335,49 @@ TEST(DepositFile, WhatItWritesFromAnyInputReadsBackTheSame)
     // Enough inputs get as far as the round trip.
     EXPECT_GT(checked, 300);
 }
+
+// An amount cell is read as an amount, the same on every read, or reported on
+// every read; a comma in it never lets text that is no amount through, nor
+// makes a cell that the next read shows otherwise.
+TEST(DepositFile, AmountCellsReadTheSameAfterTheirOwnSave)
+{
+    const char *head = "kiv,年月日,Kｺｰﾄﾞ,科目,摘　要,預入金額,払戻金額,差引残高,ﾏｰｸ,西暦符号,\r\n";
+    struct Case
+    {
+        const char *cell; // as the file holds it in the receipts column
+        bool commas;      // the column shows separators
+        int decimals;
+        const char *shown; // nullptr: reported as damaged
+    };
+    const Case cases[] = {
+        {"\"x,y\"", true, 0, nullptr},
+        {"\"x,y\"", false, 0, nullptr},
+        {"\"2.5,\"", true, 2, "2.50"},
+        {"\"2.5,\"", true, 0, "2.5"},
+        {"\"2.5,\"", false, 2, "2.5"},
+        {"\"1,234\"", true, 0, "1,234"},
+        {"\"1,234\"", false, 0, "1234"},
+        {"\"1,2,3,4\"", true, 0, "1,234"},
+        {"\"12,a\"", true, 0, nullptr},
+        {"\",\"", true, 0, ""},
+        {"xy", false, 0, nullptr},
+        {"-", true, 0, "-"},
+        {"1234.5", true, 2, "1,234.50"},
+    };
+    for (const Case &c : cases) {
+        DepositReadContext ctx = westernContext(c.commas);
+        ctx.formats.setDecimals(5, c.decimals);
+        const QByteArray file = sjis(head) + sjis("1,2024.04.01,,,a,") + QByteArray(c.cell)
+                                + sjis(",,100, ,20240401,\r\n3.03,,,,,,,,NGK,,\r\n");
+        const DepositReadResult first = readDepositBytes(file, ctx);
+        if (!c.shown) {
+            EXPECT_TRUE(first.readError) << c.cell;
+            continue;
+        }
+        ASSERT_FALSE(first.failed()) << c.cell;
+        EXPECT_EQ(first.book->table.cell(5, 1), QString::fromUtf8(c.shown)) << c.cell;
+        const DepositReadResult second = readDepositBytes(bytesOf(*first.book), ctx);
+        ASSERT_FALSE(second.failed()) << c.cell;
+        EXPECT_EQ(second.book->table, first.book->table) << c.cell;
+    }
+}

@@ -129,3 +129,25 @@ TEST(NumberText, AnsiByteLength)
     EXPECT_EQ(ansiByteLength(QString::fromUtf8("現金")), 4);
     EXPECT_EQ(ansiByteLength(QString::fromUtf8("ｶﾞ")), 2);
 }
+
+// A separator makes no amount of text that is none: it is reported whether
+// or not the column shows separators. Readable text with separators is kept.
+TEST(formatNumberCell, TextWithACommaIsReadAsAnAmountOrReported)
+{
+    struct Case
+    {
+        const char *text;
+        bool comma;
+        const char *expected;
+        bool err;
+    };
+    const Case cases[] = {
+        {"x,y", true, "", true},   {"x,y", false, "", true},   {"12,a", true, "", true},
+        {",", true, "", true},     {"2.5,", true, "2.5,", false}, {"1,234", false, "1,234", false},
+    };
+    for (const Case &c : cases) {
+        bool err = !c.err;
+        EXPECT_EQ(show(amountColumn(), c.text, c.comma, err), QString::fromUtf8(c.expected)) << c.text;
+        EXPECT_EQ(err, c.err) << c.text;
+    }
+}

@@ -734,3 +734,22 @@ TEST(GspFile, ResaveKeepsAFileThatStoresTheIndexAndUpgradesOnes)
         EXPECT_EQ(readWholeFile(out).value(), indexFile);
     }
 }
+
+// The cash book stores amount cells as they are shown, separators and all:
+// whatever an amount cell holds, a read after its own save gives it back.
+TEST(GspFile, AmountCellsWithCommasReadBackAsSaved)
+{
+    const char *const cells[] = {"x,y", "2.5,", "1,2,3,4", ",", "12,000", "-"};
+    for (const char *cell : cells) {
+        GspBook book = sampleBook();
+        const int receipts = int(book.keys.indexOf(key::wnk));
+        ASSERT_GE(receipts, 0);
+        book.table.setCell(receipts, 1, QString::fromUtf8(cell));
+        QList<GspMessage> messages;
+        const QByteArray saved = gspBytes(book, GspWriteContext{}, messages).value();
+        GspReadResult read = readBytes(saved);
+        ASSERT_FALSE(read.failed()) << cell;
+        EXPECT_EQ(read.book->table.cell(receipts, 1), QString::fromUtf8(cell)) << cell;
+        EXPECT_EQ(gspBytes(*read.book, GspWriteContext{}, messages).value(), saved) << cell;
+    }
+}

@@ -196,3 +196,35 @@ TEST(ListFile, KindFollowsTheFileName)
     EXPECT_FALSE(listKindOfFileName(QStringLiteral("readme.txt")));
     EXPECT_FALSE(listKindOfFileName(QStringLiteral("book.gsp")));
 }
+
+// The row number form survives a save at every length: row 10000 fills the
+// five characters of the padded form and says nothing against it.
+TEST(ListFile, RowNumberFormIsKeptAtTenThousandRows)
+{
+    struct Case { int rows; RowNumberForm form; const char *lastLine; };
+    const Case cases[] = {
+        {9999, RowNumberForm::PaddedToFive, "\" 9999\",C,n,,"},
+        {10000, RowNumberForm::PaddedToFive, "10000,C,n,,"},
+        {10001, RowNumberForm::PaddedToFive, "10001,C,n,,"},
+        {10000, RowNumberForm::Plain, "10000,C,n,,"},
+    };
+    for (const Case &c : cases) {
+        const QList<ListRow> rows(c.rows, row("C", "n", "", ""));
+        const QStringList lines = listFileLines(rows, c.form);
+        EXPECT_EQ(lines.last(), QString::fromUtf8(c.lastLine)) << c.rows;
+        const std::optional<QByteArray> bytes = listFileBytes(rows, c.form);
+        ASSERT_TRUE(bytes);
+        const ListReadResult read = parseListBytes(*bytes);
+        EXPECT_FALSE(read.readOnly) << c.rows;
+        EXPECT_EQ(read.rowNumberForm, c.form) << c.rows;
+        EXPECT_EQ(read.rows.size(), c.rows);
+        EXPECT_EQ(listFileBytes(read.rows, read.rowNumberForm), bytes) << c.rows;
+    }
+    // Numbers of five digits alone say nothing about the form: plain.
+    EXPECT_EQ(parseListBytes("10000,C,n,,\r\n10001,C,n,,\r\n").rowNumberForm, RowNumberForm::Plain);
+    EXPECT_EQ(parseListBytes("\"    1\",C,n,,\r\n12345,C,n,,\r\n").rowNumberForm, RowNumberForm::PaddedToFive);
+    EXPECT_EQ(parseListBytes("\"    1\",C,n,,\r\n2,C,n,,\r\n").rowNumberForm, RowNumberForm::Plain);
+    // Nor does an empty line.
+    EXPECT_EQ(parseListBytes("\"    1\",C,n,,\r\n\r\n\"    3\",C,n,,\r\n").rowNumberForm, RowNumberForm::PaddedToFive);
+    EXPECT_EQ(parseListBytes("\r\n").rowNumberForm, RowNumberForm::Plain);
+}

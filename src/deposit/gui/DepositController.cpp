@@ -3,6 +3,7 @@
 #include "deposit/DepositBookSave.h"
 #include "editing/gui/EditingController.h"
 #include "ledger/Book.h"
+#include "deposit/DepositColumnChange.h"
 #include "ledger/ColumnSettingsFile.h"
 #include "ledger/DateColumn.h"
 #include "ledger/GridNumber.h"
@@ -42,6 +43,10 @@ bool askOk(const QString &question)
 inline const QString kCashDataErrorMessage = QStringLiteral("現金出納帳のデータエラーのため預金は開けません。");
 inline const QString kNoAccountColumnsMessage =
     QStringLiteral("【設定．．．預金口座名の作成】で口座を作成し、保存して下さい。");
+inline const QString kEraSwitchUnsavedMessage =
+    QStringLiteral("西暦から和暦に変更されています。保存無しでは預金が操作できません。");
+inline const QString kWesternSwitchUnsavedMessage =
+    QStringLiteral("和暦から西暦に変更されています。保存無しでは預金が操作できません。");
 inline const QString kDepositChangedQuestion = QStringLiteral("預金の内容が変更されています。保存しますか？");
 inline const QString kOpenByHandHint = QStringLiteral(
     "《ファイル．．．開く》で捜し、手動で読み込んで下さい。\rまたは、「ファイル．．．バックアップの読込」でcs~ファイルかoldファイルを開いて下さい。");
@@ -89,6 +94,11 @@ DepositController::DepositController(WindowServices &window, LedgerFileControlle
     c.bind(Command::TransferSelectedRows, [this](const QString &) { depositSelectedRow(); });
     c.bind(Command::RenewDepositBook, [this](const QString &) { renewDepositBook(); });
     c.addAvailabilityRefresher([this] { updateTicks(); });
+    // A saved ledger settles a calendar switch.
+    connect(&window.book(), &Book::modifiedChanged, this, [this](bool modified) {
+        if (!modified)
+            m_calendarSwitch = 0;
+    });
 
     reloadAccounts();
     checkColumnsAtStart();
@@ -362,6 +372,11 @@ bool DepositController::leaveShownLedger(bool toDeposit)
         return true;
     }
     if (answer == msgresult::No) {
+        // A calendar switch of the cash book is not left unsaved.
+        if (!fromDeposit && m_calendarSwitch != 0) {
+            warn(m_calendarSwitch == 1 ? kEraSwitchUnsavedMessage : kWesternSwitchUnsavedMessage);
+            return false;
+        }
         book.setModified(false);
         return true;
     }
@@ -1152,6 +1167,24 @@ void DepositController::renewDepositBook()
     for (const QString &message : calculation.messages)
         warn(message);
     grid->setCurrentCell(qMax(1, cols.wmd()), 1);
+}
+
+} // namespace cashbook
+
+namespace cashbook {
+
+Result DepositController::changeDepositColumns(const ColumnLists &lists, const GridColumnFormats &formats,
+                                               const ColumnMapping &mapping, const QString &shownBookPath,
+                                               const QByteArray &shownBookBytes)
+{
+    DepositColumnChangeContext ctx;
+    ctx.workingRoot = m_window.session().workingRoot;
+    ctx.version = kProgramVersion;
+    ctx.dpiScale = m_window.session().dpiScale;
+    ctx.shownBookPath = shownBookPath;
+    ctx.shownBookBytes = shownBookBytes;
+    ctx.io = m_columnRewriteIo;
+    return cashbook::changeDepositColumns(lists, formats, mapping, m_accounts, ctx);
 }
 
 } // namespace cashbook

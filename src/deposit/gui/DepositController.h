@@ -2,7 +2,9 @@
 
 #include "deposit/BankAccounts.h"
 #include "deposit/Transfers.h"
+#include "editing/DepositColumnBooks.h"
 #include "editing/LinkedRows.h"
+#include "ledger/DepositColumnRewrite.h"
 #include "ledger/gui/LedgerFileController.h"
 
 #include <QObject>
@@ -20,7 +22,10 @@ class WindowServices;
 // program, the toolbar's account and deposit-kind boxes, switching between
 // the cash book and each deposit book, the transfers between them with their
 // linked rows, and 預金出納帳の更新.
-class DepositController final : public QObject, public DepositBookSide, public LinkedRowRemover
+class DepositController final : public QObject,
+                                public DepositBookSide,
+                                public LinkedRowRemover,
+                                public DepositColumnBooks
 {
     Q_OBJECT
 public:
@@ -39,6 +44,19 @@ public:
     // matched by key, and the accounts take the new keys. Returns a message
     // for each book that could not be rewritten (it keeps its old order).
     QStringList rewriteOtherBooksInKeyOrder(const QStringList &oldKeys, const QStringList &newKeys);
+
+    // Tests replace the file steps of a deposit column change (to make one fail).
+    void setColumnRewriteIo(DepositRewriteIo io) { m_columnRewriteIo = std::move(io); }
+
+    // DepositColumnBooks
+    Result changeDepositColumns(const ColumnLists &lists, const GridColumnFormats &formats,
+                                const ColumnMapping &mapping, const QString &shownBookPath,
+                                const QByteArray &shownBookBytes) override;
+
+    // The cash book's dates changed calendar (the detailed settings): until
+    // it is saved, a deposit book is not shown without saving it.
+    void noteCalendarSwitch(bool toEra) { m_calendarSwitch = toEra ? 1 : 2; }
+    int calendarSwitch() const { return m_calendarSwitch; }
 
     // Tests wrap single write steps of a transfer (to make one fail).
     void setTransferStepFilter(std::function<void(TransferSteps &)> filter) { m_stepFilter = std::move(filter); }
@@ -102,7 +120,10 @@ private:
     LedgerFileController &m_files;
     EditingController &m_editing;
     QList<BankAccount> m_accounts;
+    DepositRewriteIo m_columnRewriteIo = DepositRewriteIo::standard();
     int m_current = 0;
+    // 1 after a switch from Western to era dates, 2 after era to Western, 0 once saved.
+    int m_calendarSwitch = 0;
     int m_cashRow = 1;
     int m_cashTopRow = 0;
     int m_depositRow = 1;

@@ -1,6 +1,7 @@
 #include "lists/gui/ListEditorWindow.h"
 
 #include "lists/ListEditorRules.h"
+#include "lists/ListPrintRows.h"
 #include "lists/gui/ListPickerDialog.h"
 #include "settings/CommonSettings.h"
 #include "settings/FlagStrings.h"
@@ -249,9 +250,10 @@ void ListEditorWindow::buildMenus()
     add(file, QStringLiteral("FileSaveAs1"), QStringLiteral("名前を付けて保存(&A)"), {},
         [this] { (void)save(SaveRequest::SaveAs); });
     file->addSeparator();
-    // The list print window comes with the printing of lists.
-    add(file, QStringLiteral("PrintPreview"), QStringLiteral("印刷プレビュー(&R)"), {}, [] {})->setEnabled(false);
-    add(file, QStringLiteral("PrintList"), QStringLiteral("印刷(&P)"), {}, [] {})->setEnabled(false);
+    add(file, QStringLiteral("PrintPreview"), QStringLiteral("印刷プレビュー(&R)"), {}, [this] { printShownList(true); })
+        ->setEnabled(bool(m_setup.printList));
+    add(file, QStringLiteral("PrintList"), QStringLiteral("印刷(&P)"), {}, [this] { printShownList(false); })
+        ->setEnabled(bool(m_setup.printList));
     file->addSeparator();
     add(file, QStringLiteral("ChengeList"), QStringLiteral("この") + kind + QStringLiteral("を使う(&U)"), {},
         &ListEditorWindow::useThisList);
@@ -990,6 +992,19 @@ bool ListEditorWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void ListEditorWindow::printShownList(bool preview)
+{
+    if (!m_setup.printList)
+        return;
+    PrintableList list = printableList(m_model);
+    list.fontFamily = m_table->font().family();
+    list.pointSize = m_table->font().pointSizeF() > 0 ? m_table->font().pointSizeF() : 10;
+    list.rowHeight = m_table->verticalHeader()->defaultSectionSize();
+    const bool accounts = m_model.kind() == ListKind::Accounts || m_model.kind() == ListKind::SubAccounts;
+    m_setup.printList(listPrintCaption(accounts ? ListPrintKind::Accounts : ListPrintKind::Descriptions, preview), list,
+                      this);
 }
 
 } // namespace cashbook

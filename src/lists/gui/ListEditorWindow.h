@@ -2,6 +2,7 @@
 
 #include "lists/CodeList.h"
 #include "lists/ListEditorModel.h"
+#include "util/PrintableList.h"
 
 #include <QDialog>
 
@@ -34,6 +35,8 @@ struct ListEditorSetup
     std::function<void()> listSaved;
     // 科目の表示: the account name chosen in the account picker.
     std::function<std::optional<QString>()> pickAccount;
+    // 印刷プレビュー and 印刷: the list print window; unset leaves them off.
+    ListPrintHandler printList;
 };
 
 // The list editor window: the account list and the sub-accounts of one
@@ -74,6 +77,8 @@ public:
     void showAccounts();
     void showSubAccounts();
     void chooseAccountName();
+    // The list as it is shown, to the list print window.
+    void printShownList(bool preview);
 
 protected:
     void showEvent(QShowEvent *event) override;

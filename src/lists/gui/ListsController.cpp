@@ -429,6 +429,7 @@ void ListsController::editList(ListKind kind)
     setup.selectAllOnEntry = book.pageFlag(PageFlag::SelectAllOnEnter) != u'0';
     setup.accounts = m_lists.list(ListKind::Accounts);
     setup.listSaved = [this] { reloadLists(); };
+    setup.printList = m_listPrinter;
     setup.useList = [this](ListKind used, const QString &path) {
         Book &b = m_window.book();
         if (used == ListKind::Accounts)

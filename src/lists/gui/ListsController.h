@@ -3,6 +3,7 @@
 #include "editing/AccountLookup.h"
 #include "lists/ListPicks.h"
 #include "lists/MasterLists.h"
+#include "util/PrintableList.h"
 
 #include <QObject>
 #include <QRect>
@@ -44,6 +45,8 @@ public:
     std::optional<ListPick> chooseEntry(ListKind kind);
     void addFromLedger(const QString &controlId);
     void editList(ListKind kind);
+    // Where the list editors' 印刷 and 印刷プレビュー go.
+    void setListPrinter(ListPrintHandler printer) { m_listPrinter = std::move(printer); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,6 +68,7 @@ private:
     EditingController &m_editing;
     LedgerFileController &m_files;
     MasterLists m_lists;
+    ListPrintHandler m_listPrinter;
     int m_cursorRows[4] = {0, 0, 0, 0};
 };
 

@@ -1,9 +1,12 @@
 #include "window/gui/MainWindow.h"
 
+#include "analysis/gui/AccountMatrixController.h"
+#include "analysis/gui/SearchReplaceController.h"
 #include "analysis/gui/ViewController.h"
 #include "deposit/gui/BankAccountsController.h"
 #include "deposit/gui/DepositController.h"
 #include "editing/gui/CalendarController.h"
+#include "editing/gui/ColumnCommandsController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
 #include "exchange/gui/ExchangeController.h"
@@ -13,6 +16,8 @@
 #include "ledger/gui/LedgerGrid.h"
 #include "ledger/gui/TotalsBar.h"
 #include "lists/gui/ListsController.h"
+#include "print/gui/DetailedSettingsController.h"
+#include "print/gui/ListPrintController.h"
 #include "print/gui/PrintController.h"
 #include "startup/gui/HelpController.h"
 #include "startup/gui/MediaMoveController.h"
@@ -67,12 +72,29 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     new CalendarController(*this, *m_editing, this);
     rowCommands->setPickerDate([editing = m_editing] { return editing->pickerDate(); });
     new ViewController(*this, *m_files, *m_lists, this);
-    new PrintController(*this, this);
+    new SearchReplaceController(*this, this);
+    auto *print = new PrintController(*this, this);
+    // The list editors and the matrix print through the list print window.
+    auto *listPrint = new ListPrintController(*this, this);
+    const ListPrintHandler printList = [listPrint](const QString &caption, const PrintableList &list, QWidget *parent) {
+        listPrint->open(caption, list, parent);
+    };
+    m_lists->setListPrinter(printList);
+    (new AccountMatrixController(*this, this))->setListPrinter(printList);
     new HelpController(*this, this);
     new MediaMoveController(*this, *m_startup, *m_files, this);
     new ExchangeController(*this, *m_lists, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
+    // 詳細設定 works on the cash book and tells the deposit side of a
+    // calendar switch, which must be saved before a deposit book is shown.
+    auto *settings = new DetailedSettingsController(*this, *print->designerController(), this);
+    settings->depositShown = [deposit] { return deposit->depositShown(); };
+    settings->showCashBook = [deposit] { deposit->showCashBook(); };
+    settings->calendarSwitched = [deposit](bool toEra) { deposit->noteCalendarSwitch(toEra); };
+    settings->scaleChanged = [this] { return m_startup->scaleChanged(); };
     rowCommands->setLinkedRowRemover(deposit);
+    auto *columnCommands = new ColumnCommandsController(*this, *m_files, this);
+    columnCommands->setDepositColumnBooks(deposit);
     m_settingsReset->setDepositBooks(deposit);
     // The account editor and the deposit books share the bank account list:
     // a saved or replaced list refills the toolbar's boxes.

@@ -6,6 +6,7 @@
 #include "ledger/DepositFile.h"
 #include "ledger/GspFile.h"
 #include "ledger/LedgerFileRules.h"
+#include "print/gui/DetailedSettingsController.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "settings/CommonSettings.h"
 #include "settings/DpiScale.h"
@@ -851,4 +852,32 @@ TEST_F(DepositWindowTest, TheDepositResetRewritesEveryBookInTheDefaultOrder)
     ColumnLists lists;
     ASSERT_EQ(files.readDeposit(lists, nullptr, ColumnFileContext{}).outcome, ColumnReadResult::Outcome::Loaded);
     EXPECT_EQ(lists.codeList, kKeys);
+}
+
+// The cash book's dates switched calendar in the detailed settings and the
+// settings were written since: a deposit book is not shown while the switch
+// is unsaved; saving it lets the switch go on.
+TEST_F(DepositWindowTest, ACalendarSwitchOfTheCashBookIsSavedBeforeADepositBookIsShown)
+{
+    auto *settings = window->findChild<DetailedSettingsController *>();
+    ASSERT_NE(settings, nullptr);
+    DetailedSettingsValues values = detailedSettingsFrom(com(), window->book().page(), 2026);
+    values.eraDates = false;
+    ASSERT_TRUE(settings->store(values));
+    EXPECT_EQ(cell(kCols.wmd(), 2), QStringLiteral("2026.12.03"));
+    EXPECT_EQ(deposit->calendarSwitch(), 2);
+
+    com().changed = false;
+    messages.clear();
+    answer = msgresult::No;
+    trigger("Deposit1");
+    EXPECT_TRUE(saw(QStringLiteral("和暦から西暦に変更されています。保存無しでは預金が操作できません。")));
+    EXPECT_EQ(window->book().kind(), LedgerKind::Cash);
+    EXPECT_TRUE(window->book().isModified());
+
+    answer = msgresult::OK; // Yes: saved, then shown
+    trigger("Deposit1");
+    EXPECT_EQ(window->book().kind(), LedgerKind::Deposit);
+    EXPECT_EQ(deposit->calendarSwitch(), 0);
+    EXPECT_EQ(cashOnDisk(cashPath).cell(kCols.wmd(), 2), QStringLiteral("2026.12.03"));
 }

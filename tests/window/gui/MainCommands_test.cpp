@@ -149,9 +149,18 @@ TEST_F(MainCommandsTest, EveryControlRunsARoutineOrIsDisabled)
             break;
         }
     }
-    ASSERT_NE(command, Command::None);
-    for (const QString &id : shared)
-        EXPECT_FALSE(m_commands->action(id)->isEnabled()) << qPrintable(id);
+    if (command == Command::None) {
+        // Every routine with several controls is bound now: the search and
+        // replace pair stands for them, each control on and running the
+        // routine bound last.
+        command = Command::SearchReplace;
+        shared = {QStringLiteral("KamokuRep"), QStringLiteral("TekiyouRep")};
+        for (const QString &id : shared)
+            EXPECT_TRUE(m_commands->action(id)->isEnabled()) << qPrintable(id);
+    } else {
+        for (const QString &id : shared)
+            EXPECT_FALSE(m_commands->action(id)->isEnabled()) << qPrintable(id);
+    }
     QStringList ran;
     m_commands->bind(command, [&ran](const QString &id) { ran << id; });
     for (const QString &id : shared) {
@@ -184,9 +193,12 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::SearchSummary,    Command::AllAccountSummary,  Command::SummariseByColumn, Command::DeleteByColumn,
         Command::SortByAccount,    Command::SortBySubAccount,   Command::SortByColumn,     Command::SortByDate,
         Command::SortByAccountLinked, Command::AllAccountSummaryLinked,
+        Command::AccountMatrix,    Command::SearchReplace,      Command::ReplaceAll,
         Command::ShowCashBook,     Command::ShowDepositBook,    Command::SelectBankAccount, Command::SelectDepositKind,
         Command::TransferToDeposit, Command::TransferSelectedRows, Command::RenewDepositBook,
-        Command::RestoreDepositColumnFile,
+        Command::RestoreDepositColumnFile, Command::DetailedSettings,
+        Command::InsertColumn,     Command::DeleteColumn,       Command::ClearColumnText,
+        Command::ColumnSettings,   Command::RowSettings,        Command::ResetCellWidths,
         Command::ExportCsv,        Command::ImportCsv,          Command::ExportBugyou,     Command::ExportYayoi,
         Command::DenominationCount, Command::About, Command::BackupToMedia, Command::RestoreFromMedia,
     };
