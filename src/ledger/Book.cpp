@@ -458,4 +458,10 @@ DateCommit Book::commitDate(int row, YearEraBoxes &boxes, const DateContext &ctx
     return enterDateCell(m_table, m_columns, row, boxes, ctx, key);
 }
 
+DateCommit Book::commitCalendarPick(int row, const QString &pickedText, const QString &pickedYearCode,
+                                    YearEraBoxes &boxes, const DateContext &ctx)
+{
+    return cashbook::commitCalendarPick(m_table, m_columns, row, pickedText, pickedYearCode, boxes, ctx);
+}
+
 } // namespace cashbook

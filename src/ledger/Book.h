@@ -203,6 +203,9 @@ public:
 
     // Commits the text typed into a date cell through the date grammar.
     DateCommit commitDate(int row, YearEraBoxes &boxes, const DateContext &ctx, int key);
+    // A day picked in the calendar: its typed form and year code.
+    DateCommit commitCalendarPick(int row, const QString &pickedText, const QString &pickedYearCode,
+                                  YearEraBoxes &boxes, const DateContext &ctx);
 
     // One level of undo: the rows as they were before the last editing
     // command. Every command that changes rows takes it first; undo puts the

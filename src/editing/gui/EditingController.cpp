@@ -1,5 +1,6 @@
 #include "editing/gui/EditingController.h"
 
+#include "calendar/CalendarPick.h"
 #include "editing/CellCommit.h"
 #include "editing/PageIndicator.h"
 #include "editing/AccountLookup.h"
@@ -181,9 +182,39 @@ DateContext EditingController::dateContext() const
     DateContext ctx;
     ctx.modes = DateModes::fromPageFlags(book.pageList());
     ctx.era = EraSettings::fromCom(com());
-    const QDate today = m_window.session().todayOrNow();
-    ctx.picker = PickerDate{today.year(), today.month(), today.day()};
+    const QDate picked = pickerDate();
+    ctx.picker = PickerDate{picked.year(), picked.month(), picked.day()};
     return ctx;
+}
+
+QDate EditingController::pickerDate() const
+{
+    return m_calendarPick.isValid() ? m_calendarPick : m_window.session().todayOrNow();
+}
+
+void EditingController::commitCalendarPick(int row, const QDate &date)
+{
+    Book &book = m_window.book();
+    if (row < 1 || row >= book.table().rowCount() || !date.isValid())
+        return;
+    m_calendarPick = date;
+    const DateContext ctx = dateContext();
+    const CalendarPick pick = calendarPick(date, ctx.modes.era, ctx.era);
+    QComboBox *yearBox = m_window.yearBox();
+    QComboBox *eraBox = m_window.eraBox();
+    YearEraBoxes boxes{yearBox->currentText(), eraBoxFromText(eraBox->currentText())};
+    const DateCommit commit = book.commitCalendarPick(row, pick.typedText, pick.yearCode, boxes, ctx);
+    if (commit.status != DateStatus::Accepted) {
+        if (commit.showMessage)
+            showMessageBox(commit.message, MsgKind::Warning);
+        return;
+    }
+    yearBox->setEditText(commit.boxes.yearBox);
+    if (commit.boxes.eraBox != EraBox::Empty)
+        eraBox->setCurrentText(eraBoxText(commit.boxes.eraBox));
+    book.setModified(true);
+    recalculate(row);
+    m_window.grid()->updateCell();
 }
 
 void EditingController::recalculate(int cursorRow)

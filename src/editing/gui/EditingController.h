@@ -4,6 +4,7 @@
 #include "editing/AccountLookup.h"
 #include "editing/DividendTax.h"
 
+#include <QDate>
 #include <QObject>
 
 #include <functional>
@@ -36,6 +37,13 @@ public:
 
     // A prepared transfer takes Enter and Tab on its row before anything else
     // of them runs; the routine tells whether it took the key.
+    // The calendar's day: what day-only dates and daily totals take; today
+    // until a day is picked.
+    QDate pickerDate() const;
+    // Writes a day picked in the calendar into the date cell of `row`
+    // through the date grammar, as if it had been typed.
+    void commitCalendarPick(int row, const QDate &date);
+
     void setEnterInterceptor(std::function<bool(int col, int row)> interceptor)
     {
         m_enterInterceptor = std::move(interceptor);
@@ -76,6 +84,7 @@ private:
     QList<ClientEntry> m_clients;
     SubAccountLoader m_loadSubAccounts;
     std::function<bool(int col, int row)> m_enterInterceptor;
+    QDate m_calendarPick;
 };
 
 } // namespace cashbook

@@ -470,7 +470,7 @@ PeriodContext RowCommandsController::periodContext()
     PeriodContext ctx;
     ctx.modes = DateModes::fromPageFlags(book.pageList());
     ctx.era = EraSettings::fromCom(com());
-    const QDate today = m_window.session().todayOrNow();
+    const QDate today = m_pickerDate ? m_pickerDate() : m_window.session().todayOrNow();
     ctx.today = PickerDate{today.year(), today.month(), today.day()};
     ctx.yearBox = m_window.yearBox()->currentText();
     ctx.eraBox = eraBoxFromText(m_window.eraBox()->currentText());

@@ -3,6 +3,7 @@
 #include "editing/PeriodRows.h"
 #include "editing/RowOperations.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -28,6 +29,9 @@ class RowCommandsController final : public QObject
 public:
     RowCommandsController(WindowServices &window, LedgerFileController &files, QObject *parent = nullptr);
     ~RowCommandsController() override;
+
+    // The calendar's day, which dates a daily total; today when unset.
+    void setPickerDate(std::function<QDate()> pickerDate) { m_pickerDate = std::move(pickerDate); }
 
     // The deposit side's removal of linked rows; null: none.
     void setLinkedRowRemover(LinkedRowRemover *remover) { m_linkedRows = remover; }
@@ -70,6 +74,7 @@ private:
     bool m_copiedHere = false; // the clipboard was last filled by this window
     bool m_columnCopy = false;
     QString m_columnText;
+    std::function<QDate()> m_pickerDate;
 };
 
 } // namespace cashbook

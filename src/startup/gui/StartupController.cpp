@@ -269,8 +269,9 @@ bool StartupController::closeRequested()
             m_files->writeSettingsIfChanged();
         return true;
     }
-    if (m_scaleChanged) {
-        // Sizes are off after a scale change: nothing is saved.
+    if (m_scaleChanged || m_discardOnClose) {
+        // Sizes are off after a scale change, and after a restore the files
+        // are newer than what the program holds: nothing is saved.
         m_timer->stop();
         return true;
     }
@@ -278,6 +279,12 @@ bool StartupController::closeRequested()
         return false;
     m_timer->stop();
     return true;
+}
+
+void StartupController::closeWithoutWriting()
+{
+    m_discardOnClose = true;
+    closeWithoutQuestions();
 }
 
 void StartupController::closeWithoutQuestions()

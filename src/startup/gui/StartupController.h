@@ -43,6 +43,9 @@ public:
     bool closeRequested();
     // Closing that asks nothing more (a reset, a scale change, 保存無し終了).
     void closeWithoutQuestions();
+    // Closing that writes nothing: the files on disk were replaced under the
+    // running program, whose books, lists and settings are now stale.
+    void closeWithoutWriting();
 
 private:
     bool firstRunSetup();
@@ -60,6 +63,7 @@ private:
     bool m_firstActivation = true;
     bool m_closing = false;
     bool m_scaleChanged = false;
+    bool m_discardOnClose = false;
     int m_startGuideCount = 0;
     QChar m_sampleClosing = u'1';
     QChar m_sampleMonthDay = u'1';

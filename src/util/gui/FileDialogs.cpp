@@ -18,10 +18,13 @@ QString chooseFile(QWidget *parent, const FileDialogRequest &request)
     if (responder())
         return responder()(request);
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
-    dialog.setAcceptMode(request.mode == FileDialogRequest::Mode::Open ? QFileDialog::AcceptOpen
+    dialog.setAcceptMode(request.mode != FileDialogRequest::Mode::Save ? QFileDialog::AcceptOpen
                                                                        : QFileDialog::AcceptSave);
-    dialog.setFileMode(request.mode == FileDialogRequest::Mode::Open ? QFileDialog::ExistingFile
-                                                                     : QFileDialog::AnyFile);
+    dialog.setFileMode(request.mode == FileDialogRequest::Mode::Folder ? QFileDialog::Directory
+                       : request.mode == FileDialogRequest::Mode::Open ? QFileDialog::ExistingFile
+                                                                       : QFileDialog::AnyFile);
+    if (request.mode == FileDialogRequest::Mode::Folder)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.proposedName.isEmpty())

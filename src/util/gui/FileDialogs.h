@@ -10,7 +10,7 @@ namespace cashbook {
 
 struct FileDialogRequest
 {
-    enum class Mode { Open, Save };
+    enum class Mode { Open, Save, Folder }; // Folder: an existing folder
     Mode mode = Mode::Open;
     QString title;
     QString folder;        // where the dialog starts

@@ -6,6 +6,7 @@
 #include "deposit/gui/BankAccountsController.h"
 #include "network/gui/InputLockController.h"
 #include "deposit/gui/DepositController.h"
+#include "editing/gui/CalendarController.h"
 #include "editing/gui/ColumnCommandsController.h"
 #include "editing/gui/EditingController.h"
 #include "editing/gui/RowCommandsController.h"
@@ -19,6 +20,8 @@
 #include "print/gui/DetailedSettingsController.h"
 #include "print/gui/ListPrintController.h"
 #include "print/gui/PrintController.h"
+#include "startup/gui/HelpController.h"
+#include "startup/gui/MediaMoveController.h"
 #include "startup/gui/SettingsResetController.h"
 #include "startup/gui/StartupController.h"
 #include "window/gui/MainCommands.h"
@@ -66,6 +69,9 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     m_lists = new ListsController(*this, *m_editing, *m_files, this);
     m_settingsReset = new SettingsResetController(*this, *m_startup, *m_files, this);
     auto *rowCommands = new RowCommandsController(*this, *m_files, this);
+    // The calendar's picked day dates the daily totals as it does typed days.
+    new CalendarController(*this, *m_editing, this);
+    rowCommands->setPickerDate([editing = m_editing] { return editing->pickerDate(); });
     new ViewController(*this, *m_files, *m_lists, this);
     new SearchReplaceController(*this, this);
     auto *print = new PrintController(*this, this);
@@ -76,6 +82,8 @@ MainWindow::MainWindow(const StartupInput &input, QWidget *parent)
     };
     m_lists->setListPrinter(printList);
     (new AccountMatrixController(*this, this))->setListPrinter(printList);
+    new HelpController(*this, this);
+    new MediaMoveController(*this, *m_startup, *m_files, this);
     new ExchangeController(*this, *m_lists, this);
     auto *deposit = new DepositController(*this, *m_files, *m_editing, this);
     // 詳細設定 works on the cash book and tells the deposit side of a

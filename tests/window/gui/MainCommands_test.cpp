@@ -201,6 +201,7 @@ TEST_F(MainCommandsTest, TheBuiltCommandsAreLiveAndNoOthers)
         Command::ColumnSettings,   Command::RowSettings,        Command::ResetCellWidths,
         Command::ExportCsv,        Command::ImportCsv,          Command::ExportBugyou,     Command::ExportYayoi,
         Command::InitialiseSharing,
+        Command::DenominationCount, Command::About, Command::BackupToMedia, Command::RestoreFromMedia,
     };
     for (Command command : live)
         EXPECT_TRUE(m_commands->isBound(command)) << int(command);
