@@ -1,4 +1,5 @@
 #include "ledger/Book.h"
+#include "ledger/ColumnMapping.h"
 #include "ledger/GspFile.h"
 #include "ledger/gui/LedgerGrid.h"
 #include "lists/ListFile.h"
@@ -49,6 +50,8 @@ public:
             lists.prtList.insert(at, QStringLiteral("1"));
             lists.colorList.insert(at, QStringLiteral("clWhite"));
             lists.dumyList2.insert(at, QStringLiteral("clWhite"));
+            // The number formats move with their columns, as the column insert moves them.
+            book.formats = rearrangeColumnFormats(book.formats, ColumnMapping::insertion(int(lists.codeList.size()) - 1, at));
             ++at;
         }
         book.setColumns(lists);
