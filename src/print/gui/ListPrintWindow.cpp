@@ -1,5 +1,7 @@
 #include "print/gui/ListPrintWindow.h"
 
+#include "print/gui/PreviewFrame.h"
+
 #include "settings/CommonSettings.h"
 #include "util/gui/MessageBox.h"
 
@@ -75,18 +77,16 @@ ListPrintWindow::ListPrintWindow(std::shared_ptr<const ListPrintJob> job, const 
     m_pageLabel->setObjectName(QStringLiteral("PageLabel"));
     toolbar->addWidget(m_pageLabel);
 
-    m_view = new QLabel;
-    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_view->setContentsMargins(11, 11, 11, 11);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidget(m_view);
-    m_scroll->setWidgetResizable(false);
-    m_scroll->setBackgroundRole(QPalette::Dark);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolbar);
-    layout->addWidget(m_scroll, 1);
+    const PreviewFrame frame = addPreviewFrame(this, toolbar);
+    m_view = frame.view;
+    m_scroll = frame.scroll;
+    // The page and part keys work whichever child has the focus.
+    addPageKey(this, QKeySequence(Qt::Key_PageUp), [this] { showSheet(m_page - 1, 1); });
+    addPageKey(this, QKeySequence(Qt::Key_PageDown), [this] { showSheet(m_page + 1, 1); });
+    addPageKey(this, QKeySequence(Qt::Key_Home), [this] { showSheet(1, 1); });
+    addPageKey(this, QKeySequence(Qt::Key_End), [this] { showSheet(m_job->pageCount(), 1); });
+    addPageKey(this, QKeySequence(Qt::Key_Left), [this] { showSheet(m_page, m_part - 1); });
+    addPageKey(this, QKeySequence(Qt::Key_Right), [this] { showSheet(m_page, m_part + 1); });
 
     const ComSettings &c = com();
     if (c.PrintKamokuWidth > 200 && c.PrintKamokuHeight > 200) {
@@ -100,11 +100,7 @@ ListPrintWindow::ListPrintWindow(std::shared_ptr<const ListPrintJob> job, const 
 
 double ListPrintWindow::fitScale() const
 {
-    const QSize page = m_job->paper().pageSize();
-    const QSize area = m_scroll->viewport()->size() - QSize(2 * 12, 2 * 11);
-    if (page.isEmpty() || area.width() <= 0 || area.height() <= 0)
-        return 1.0;
-    return std::min(1.0, std::min(double(area.width()) / page.width(), double(area.height()) / page.height()));
+    return fitPreviewScale(m_job->paper().pageSize(), *m_scroll);
 }
 
 void ListPrintWindow::showSheet(int page, int part)

@@ -39,6 +39,7 @@ public:
     QAction *action(const QString &name) const { return m_actions.value(name); }
     const QImage &pageImage() const { return m_image; }
     QLabel *pageLabel() const { return m_pageLabel; }
+    QScrollArea *scrollArea() const { return m_scroll; }
 
     // Asked to print the page shown.
     std::function<void(int page)> printCurrentPage;

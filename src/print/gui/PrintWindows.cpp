@@ -1,5 +1,7 @@
 #include "print/gui/PrintWindows.h"
 
+#include "print/gui/PreviewFrame.h"
+
 #include "settings/CommonSettings.h"
 #include "util/gui/MessageBox.h"
 
@@ -13,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -138,16 +139,10 @@ PrintPreviewWindow::PrintPreviewWindow(std::shared_ptr<const LedgerPrintJob> job
     add(QStringLiteral("Previous"), QStringLiteral("前のページ"), [this] { showPage(m_page - 1); });
     add(QStringLiteral("Next"), QStringLiteral("次のページ"), [this] { showPage(m_page + 1); });
     add(QStringLiteral("Last"), QStringLiteral("最終ページへ進む"), [this] { showPage(m_job->pageCount()); });
-    // The page keys turn pages whichever child has the focus (the scroll area would take them).
-    const auto pageKey = [this](QKeySequence key, const std::function<void()> &run) {
-        auto *shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, run);
-    };
-    pageKey(QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
-    pageKey(QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
-    pageKey(QKeySequence(Qt::Key_Home), [this] { showPage(1); });
-    pageKey(QKeySequence(Qt::Key_End), [this] { showPage(m_job->pageCount()); });
+    addPageKey(this, QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
+    addPageKey(this, QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
+    addPageKey(this, QKeySequence(Qt::Key_Home), [this] { showPage(1); });
+    addPageKey(this, QKeySequence(Qt::Key_End), [this] { showPage(m_job->pageCount()); });
     toolbar->addSeparator();
     add(QStringLiteral("Fit"), QStringLiteral("画面サイズで表示"), [this] { setFitMode(true); });
     add(QStringLiteral("Actual"), QStringLiteral("１００％サイズで表示"), [this] { setFitMode(false); });
@@ -167,19 +162,10 @@ PrintPreviewWindow::PrintPreviewWindow(std::shared_ptr<const LedgerPrintJob> job
     toolbar->addSeparator();
     toolbar->addWidget(new QLabel(QStringLiteral("プリンタ： ") + printerName, this));
 
-    m_view = new QLabel;
-    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_view->setContentsMargins(11, 11, 11, 11);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidget(m_view);
-    m_scroll->setWidgetResizable(false);
-    m_scroll->setBackgroundRole(QPalette::Dark);
+    const PreviewFrame frame = addPreviewFrame(this, toolbar);
+    m_view = frame.view;
+    m_scroll = frame.scroll;
     m_scroll->viewport()->installEventFilter(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolbar);
-    layout->addWidget(m_scroll, 1);
 
     const ComSettings &c = com();
     if (c.PrintFormWidth > 200 && c.PrintFormHeight > 200) {
@@ -200,11 +186,7 @@ QAction *PrintPreviewWindow::action(const QString &name) const
 
 double PrintPreviewWindow::fitScale() const
 {
-    const QSize page = m_job->paper().pageSize();
-    const QSize area = m_scroll->viewport()->size() - QSize(2 * 12, 2 * 11);
-    if (page.isEmpty() || area.width() <= 0 || area.height() <= 0)
-        return 1.0;
-    return std::min(1.0, std::min(double(area.width()) / page.width(), double(area.height()) / page.height()));
+    return fitPreviewScale(m_job->paper().pageSize(), *m_scroll);
 }
 
 void PrintPreviewWindow::showPage(int page)
